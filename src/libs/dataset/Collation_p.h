@@ -1,0 +1,26 @@
+#pragma once
+
+// The collation of text indexes: letters compare without regard to case or
+// accents first, and texts that are then equal are ordered by their exact
+// code points, so the order is total and deterministic. Our own table, not
+// ICU's: an index built today sorts the same with any library version.
+
+#include <QString>
+
+struct sqlite3;
+
+namespace dataset {
+
+inline constexpr const char* foldCollationName = "FOLD";
+
+// Compares two UTF-8 texts in the collation's order (<0, 0, >0).
+int foldCompare(const char* left, int leftSize, const char* right, int rightSize);
+
+// The smallest text, in the collation's order, among all texts that fold like
+// `text`: each letter replaced by its unaccented capital. Seeking with it
+// finds the first key that equals `text` without regard to case or accents.
+QString foldProbe(const QString& text);
+
+void registerFoldCollation(sqlite3* db);
+
+} // namespace dataset

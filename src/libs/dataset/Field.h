@@ -1,0 +1,59 @@
+#pragma once
+
+#include "EditMask.h"
+#include "Schema.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace dataset {
+
+class Table;
+
+// One field of a table's current record. Reads see the record being edited
+// while there is one; a blank reads as empty text, 0 or false.
+class Field {
+public:
+    Field(Table& table, FieldDef def);
+    Field(const Field&) = delete;
+    Field& operator=(const Field&) = delete;
+
+    const QString& name() const { return m_def.name; }
+    FieldKind kind() const { return m_def.kind; }
+    int size() const { return m_def.size; }
+    const FieldDef& def() const { return m_def; }
+    Table& table() const { return m_table; }
+
+    const EditMask& editMask() const { return m_mask; }
+    void setEditMask(const QString& mask) { m_mask = EditMask(mask); }
+
+    QVariant value() const;
+    bool isNull() const;
+    QString asString() const;
+    int asInteger() const;
+    bool asBoolean() const;
+    QDate asDate() const;
+    double asCurrency() const;
+
+    // Writes the record being edited; texts longer than the field are cut to
+    // its size, silently; an empty text or an invalid date makes the field blank.
+    void setValue(const QVariant& value);
+    void clear() { setValue(QVariant()); }
+
+    // What a report or a read-only control shows: texts laid onto their mask,
+    // dates and amounts in the system's formats, True/False.
+    QString displayText() const;
+    // What an edit control shows and takes back (dates as the mask has them).
+    QString editText() const;
+    void setEditText(const QString& text);
+
+private:
+    friend class Table;
+    Table& m_table;
+    FieldDef m_def;
+    EditMask m_mask;
+    int m_column = -1; // the column of the open file it is bound to
+};
+
+} // namespace dataset

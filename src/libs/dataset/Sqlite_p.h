@@ -1,0 +1,101 @@
+#pragma once
+
+// Thin RAII wrappers over the SQLite C API, private to the table engine.
+
+#include <QByteArray>
+#include <QHashFunctions>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace dataset::sqlite {
+
+class Statement;
+
+class Connection {
+public:
+    enum class Mode { ReadWrite, ReadOnly, Create };
+
+    Connection(const QString& path, Mode mode);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void exec(const QByteArray& sql);
+    // A statement kept prepared for the connection's lifetime, keyed by its text.
+    Statement& cached(const QByteArray& sql);
+    std::int64_t lastInsertRowid() const;
+    int changes() const;
+    QString errorMessage() const;
+    sqlite3* handle() const { return m_db; }
+
+    // Throws DatabaseError with SQLite's message when rc is an error code.
+    void check(int rc) const;
+
+private:
+    sqlite3* m_db = nullptr;
+    std::unordered_map<QByteArray, std::unique_ptr<Statement>> m_cache;
+};
+
+class Statement {
+public:
+    Statement(Connection& connection, const QByteArray& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void bindNull(int index);
+    void bind(int index, std::int64_t value);
+    void bind(int index, double value);
+    void bind(int index, const QString& value);
+    // Next row; false at the end. Resets itself at the end or on error.
+    bool step();
+    // Runs a statement that returns no rows.
+    void run();
+    void reset();
+
+    int columnCount() const;
+    bool isNull(int column) const;
+    int columnType(int column) const;
+    std::int64_t int64(int column) const;
+    double real(int column) const;
+    QString text(int column) const;
+    QString columnName(int column) const;
+
+private:
+    Connection& m_connection;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// Resets a statement when the scope ends, so no read keeps its lock.
+class ResetOnExit {
+public:
+    explicit ResetOnExit(Statement& statement) : m_statement(statement) {}
+    ~ResetOnExit() { m_statement.reset(); }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+private:
+    Statement& m_statement;
+};
+
+// BEGIN IMMEDIATE ... COMMIT; rolls back in the destructor unless committed.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Connection& m_connection;
+    bool m_done = false;
+};
+
+} // namespace dataset::sqlite

@@ -1,0 +1,714 @@
+#include "Table.h"
+
+#include "Collation_p.h"
+#include "DataSource.h"
+#include "Errors.h"
+#include "TableFile_p.h"
+#include "Value_p.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QObject>
+
+namespace dataset {
+
+namespace {
+
+// Steps read ahead in batches that grow while the steps go one way, so a
+// single step reads little and a walk reads few times.
+constexpr int firstBatch = 2;
+constexpr int largestBatch = 256;
+
+TableFile::Direction direction(bool forward)
+{
+    return forward ? TableFile::Direction::Forward : TableFile::Direction::Backward;
+}
+
+std::optional<Row> front(std::vector<Row>& rows)
+{
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
+}
+
+} // namespace
+
+Table::Table(QString name)
+    : m_name(std::move(name))
+{
+}
+
+Table::~Table()
+{
+    for (DataSource* source : m_sources)
+        source->m_table = nullptr;
+}
+
+void Table::setDirectory(const QString& directory)
+{
+    if (active())
+        throw error(QStringLiteral("Cannot change the directory of an open table"));
+    m_directory = directory;
+}
+
+void Table::setFileName(const QString& fileName)
+{
+    if (active())
+        throw error(QStringLiteral("Cannot change the file of an open table"));
+    m_fileName = fileName;
+}
+
+QString Table::filePath() const
+{
+    return QDir(m_directory).filePath(m_fileName);
+}
+
+void Table::setReadOnly(bool readOnly)
+{
+    if (active())
+        throw error(QStringLiteral("Cannot change the read-only setting of an open table"));
+    m_readOnly = readOnly;
+}
+
+Field& Table::addField(const FieldDef& def, const QString& editMask)
+{
+    if (active())
+        throw error(QStringLiteral("Cannot add a field to an open table"));
+    auto& field = m_persistent.emplace_back(std::make_unique<Field>(*this, def));
+    field->setEditMask(editMask);
+    m_fields.push_back(field.get());
+    return *field;
+}
+
+DatabaseError Table::error(const QString& message) const
+{
+    return DatabaseError(m_name + QStringLiteral(": ") + message);
+}
+
+void Table::checkActive() const
+{
+    if (!active())
+        throw error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void Table::checkCanModify() const
+{
+    if (m_readOnly)
+        throw error(QStringLiteral("Cannot modify a read-only dataset"));
+}
+
+// ---- opening and closing
+
+void Table::open()
+{
+    if (active())
+        return;
+    const QString path = filePath();
+    try {
+        if (!QFileInfo(path).isFile())
+            throw DatabaseError(QStringLiteral("file not found"));
+        m_file = std::make_unique<TableFile>(path, QFileInfo(m_fileName).completeBaseName(), m_readOnly);
+        bindFields();
+        m_file->setOrder(!m_indexFieldNames.isEmpty() ? findIndexOn(m_indexFieldNames)
+                             : !m_indexName.isEmpty()  ? findIndex(m_indexName)
+                                                       : IndexInfo{});
+        m_masterKey = masterKey();
+        applyVisibility();
+    } catch (const DatabaseError& failure) {
+        m_file.reset();
+        bindFields();
+        throw DatabaseError(QStringLiteral("Cannot open table %1 (%2): %3.").arg(m_name, path, failure.message()));
+    }
+    m_state = State::Browse;
+    m_modified = false;
+    m_count.reset();
+    firstVisible();
+    notifyState();
+    notify(&DataSource::datasetChanged);
+}
+
+// Binds the persistent fields to the open file's columns, or offers every
+// column as a field; with no file, unbinds.
+void Table::bindFields()
+{
+    m_dynamic.clear();
+    m_fields.clear();
+    for (auto& field : m_persistent) {
+        field->m_column = -1;
+        m_fields.push_back(field.get());
+    }
+    if (!m_file)
+        return;
+    const auto& columns = m_file->columns();
+    if (m_persistent.empty()) {
+        for (size_t i = 0; i < columns.size(); ++i) {
+            auto& field = m_dynamic.emplace_back(
+                std::make_unique<Field>(*this, FieldDef{columns[i].name, columns[i].kind, columns[i].size}));
+            field->m_column = int(i);
+            m_fields.push_back(field.get());
+        }
+        return;
+    }
+    for (auto& field : m_persistent) {
+        const FieldDef& def = field->def();
+        for (size_t i = 0; i < columns.size() && field->m_column < 0; ++i)
+            if (columns[i].name.compare(def.name, Qt::CaseInsensitive) == 0)
+                field->m_column = int(i);
+        if (field->m_column < 0)
+            throw DatabaseError(QStringLiteral("field '%1' has no column in the file").arg(def.name));
+        const Column& column = columns[size_t(field->m_column)];
+        if (column.kind != def.kind || column.size != def.size)
+            throw DatabaseError(QStringLiteral("field '%1' is %2 in the file, not %3")
+                                    .arg(def.name, columnType({def.name, column.kind, column.size}), columnType(def)));
+    }
+}
+
+void Table::close()
+{
+    if (!active())
+        return;
+    m_state = State::Inactive;
+    m_modified = false;
+    m_buffer = {};
+    m_current.reset();
+    m_ahead.clear();
+    m_count.reset();
+    m_bof = m_eof = true;
+    m_file.reset();
+    bindFields();
+    notifyState();
+    notify(&DataSource::datasetChanged);
+    notify(&DataSource::recordChanged);
+}
+
+// ---- indexes
+
+const IndexInfo& Table::findIndex(const QString& name) const
+{
+    for (const IndexInfo& index : m_file->indexes())
+        if (index.name.compare(name, Qt::CaseInsensitive) == 0)
+            return index;
+    throw DatabaseError(QStringLiteral("index '%1' does not exist").arg(name));
+}
+
+const IndexInfo& Table::findIndexOn(const QStringList& fields) const
+{
+    const auto& columns = m_file->columns();
+    for (const IndexInfo& index : m_file->indexes()) {
+        bool matches = index.keys.size() >= size_t(fields.size());
+        for (qsizetype i = 0; matches && i < fields.size(); ++i)
+            matches = columns[size_t(index.keys[size_t(i)].column)].name.compare(fields[i], Qt::CaseInsensitive) == 0;
+        if (matches)
+            return index;
+    }
+    throw DatabaseError(QStringLiteral("no index on the fields '%1'").arg(fields.join(u';')));
+}
+
+void Table::setIndexName(const QString& name)
+{
+    if (name == m_indexName && m_indexFieldNames.isEmpty())
+        return;
+    if (!active()) {
+        m_indexName = name;
+        m_indexFieldNames.clear();
+        return;
+    }
+    settle();
+    try {
+        m_file->setOrder(name.isEmpty() ? IndexInfo{} : findIndex(name));
+    } catch (const DatabaseError& failure) {
+        throw error(failure.message());
+    }
+    m_indexName = name;
+    m_indexFieldNames.clear();
+    forgetReadAhead();
+    notify(&DataSource::datasetChanged);
+}
+
+void Table::setIndexFieldNames(const QStringList& fields)
+{
+    if (fields == m_indexFieldNames)
+        return;
+    if (!active()) {
+        m_indexFieldNames = fields;
+        m_indexName.clear();
+        return;
+    }
+    settle();
+    try {
+        m_file->setOrder(fields.isEmpty() ? IndexInfo{} : findIndexOn(fields));
+    } catch (const DatabaseError& failure) {
+        throw error(failure.message());
+    }
+    m_indexFieldNames = fields;
+    m_indexName.clear();
+    forgetReadAhead();
+    notify(&DataSource::datasetChanged);
+}
+
+// ---- what is visible: the filter and the master's key
+
+void Table::applyVisibility()
+{
+    std::vector<Condition> conditions;
+    if (m_filter) {
+        const Field* target = findField(m_filter->field);
+        if (!target)
+            throw error(QStringLiteral("Field '%1' not found").arg(m_filter->field));
+        const bool numeric = m_filter->value.typeId() == QMetaType::Double;
+        const bool boolean = m_filter->value.typeId() == QMetaType::Bool;
+        const bool fits = target->kind() == FieldKind::Boolean ? boolean || numeric
+            : target->kind() == FieldKind::Text                ? !numeric && !boolean
+            : target->kind() == FieldKind::Date                ? false
+                                                               : numeric;
+        if (!fits)
+            throw error(QStringLiteral("Type mismatch in filter on field '%1'").arg(target->name()));
+        conditions.push_back(m_file->comparison(target->m_column, m_filter->op, m_filter->value));
+    }
+    if (m_master)
+        conditions.push_back(m_masterKey ? m_file->keysEqual(*m_masterKey) : TableFile::none());
+    m_file->setVisibility(std::move(conditions));
+}
+
+void Table::setFilter(std::optional<FilterExpression> filter)
+{
+    if (!active()) {
+        m_filter = std::move(filter);
+        return;
+    }
+    settle();
+    const bool on = filter.has_value();
+    const bool wasEmpty = !m_current;
+    std::optional<FilterExpression> previous = std::exchange(m_filter, std::move(filter));
+    try {
+        applyVisibility();
+    } catch (...) {
+        m_filter = std::move(previous);
+        applyVisibility();
+        throw;
+    }
+    m_count.reset();
+    forgetReadAhead();
+    if (on || wasEmpty)
+        firstVisible();
+    notify(&DataSource::datasetChanged);
+}
+
+void Table::dropFilter() noexcept
+{
+    if (!m_filter)
+        return;
+    m_filter.reset();
+    if (!active())
+        return;
+    guarded([this] { applyVisibility(); });
+    m_count.reset();
+    forgetReadAhead();
+    notify(&DataSource::datasetChanged);
+}
+
+void Table::setMasterSource(DataSource* master, const QStringList& masterFields)
+{
+    m_master = master;
+    m_masterFields = masterFields;
+    m_masterLink.reset();
+    if (!master)
+        return;
+    m_masterLink = std::make_unique<QObject>();
+    const auto follow = [this] { guarded([this] { followMaster(); }); };
+    QObject::connect(master, &DataSource::stateChanged, m_masterLink.get(), follow);
+    QObject::connect(master, &DataSource::datasetChanged, m_masterLink.get(), follow);
+    QObject::connect(master, &DataSource::recordChanged, m_masterLink.get(), follow);
+    QObject::connect(master, &DataSource::fieldChanged, m_masterLink.get(), [this, follow](const Field* changed) {
+        if (changed && m_masterFields.contains(changed->name(), Qt::CaseInsensitive))
+            follow();
+    });
+    if (active())
+        follow();
+}
+
+// The key the master's current record names, converted to this table's
+// index fields; none when a field is blank or does not convert.
+std::optional<QVariantList> Table::masterKey() const
+{
+    const Table* master = m_master ? m_master->table() : nullptr;
+    if (!master || !master->active())
+        return std::nullopt;
+    const auto& keys = m_file->order().keys;
+    if (size_t(m_masterFields.size()) > keys.size())
+        throw DatabaseError(QStringLiteral("the index has fewer fields than the master link"));
+    QVariantList values;
+    for (qsizetype i = 0; i < m_masterFields.size(); ++i) {
+        const Column& column = m_file->columns()[size_t(keys[size_t(i)].column)];
+        QVariant value;
+        try {
+            value = value::normalized({column.name, column.kind, column.size}, master->field(m_masterFields[i]).value());
+        } catch (const DatabaseError&) {
+            return std::nullopt;
+        }
+        if (value.isNull())
+            return std::nullopt;
+        values << value;
+    }
+    return values;
+}
+
+void Table::followMaster()
+{
+    if (!active())
+        return;
+    std::optional<QVariantList> key = masterKey();
+    if (key == m_masterKey)
+        return;
+    settle();
+    m_masterKey = std::move(key);
+    applyVisibility();
+    m_count.reset();
+    firstVisible();
+    notify(&DataSource::datasetChanged);
+}
+
+// ---- moving
+
+void Table::forgetReadAhead()
+{
+    m_ahead.clear();
+    m_batch = firstBatch;
+}
+
+void Table::moveTo(std::optional<Row> row, bool bof, bool eof)
+{
+    const bool same = row && m_current ? row->rowid == m_current->rowid && row->values == m_current->values
+                                       : row.has_value() == m_current.has_value();
+    m_current = std::move(row);
+    m_bof = bof;
+    m_eof = eof;
+    if (!same)
+        notify(&DataSource::recordChanged);
+}
+
+void Table::jumpTo(std::optional<Row> row, bool bof, bool eof)
+{
+    forgetReadAhead();
+    moveTo(std::move(row), bof, eof);
+}
+
+void Table::firstVisible()
+{
+    forgetReadAhead();
+    std::vector<Row> rows = m_file->first(TableFile::Direction::Forward, m_batch);
+    const bool empty = rows.empty();
+    m_aheadForward = true;
+    m_ahead.assign(std::make_move_iterator(rows.begin() + (empty ? 0 : 1)), std::make_move_iterator(rows.end()));
+    moveTo(front(rows), true, empty);
+}
+
+void Table::lastVisible()
+{
+    forgetReadAhead();
+    std::vector<Row> rows = m_file->first(TableFile::Direction::Backward, m_batch);
+    const bool empty = rows.empty();
+    m_aheadForward = false;
+    m_ahead.assign(std::make_move_iterator(rows.begin() + (empty ? 0 : 1)), std::make_move_iterator(rows.end()));
+    moveTo(front(rows), empty, true);
+}
+
+void Table::step(bool forward)
+{
+    checkActive();
+    settle();
+    if (!m_current) {
+        m_bof = m_eof = true;
+        return;
+    }
+    if (m_ahead.empty() || m_aheadForward != forward) {
+        if (m_aheadForward != forward)
+            forgetReadAhead();
+        m_aheadForward = forward;
+        std::vector<Row> rows = m_file->after(*m_current, direction(forward), m_batch);
+        m_batch = std::min(m_batch * 2, largestBatch);
+        m_ahead.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    }
+    if (m_ahead.empty()) {
+        (forward ? m_eof : m_bof) = true;
+        return;
+    }
+    Row row = std::move(m_ahead.front());
+    m_ahead.pop_front();
+    moveTo(std::move(row), false, false);
+}
+
+void Table::first()
+{
+    checkActive();
+    settle();
+    firstVisible();
+}
+
+void Table::last()
+{
+    checkActive();
+    settle();
+    lastVisible();
+}
+
+void Table::next()
+{
+    step(true);
+}
+
+void Table::prior()
+{
+    step(false);
+}
+
+bool Table::findKey(const QVariantList& values)
+{
+    checkActive();
+    settle();
+    const auto& keys = m_file->order().keys;
+    if (values.isEmpty() || size_t(values.size()) > keys.size())
+        throw error(QStringLiteral("The key has more values than the index has fields"));
+    QVariantList key;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const Column& column = m_file->columns()[size_t(keys[size_t(i)].column)];
+        key << value::normalized({column.name, column.kind, column.size}, values[i]);
+    }
+    std::optional<Row> row = m_file->withKey(key);
+    if (!row)
+        return false;
+    jumpTo(std::move(row), false, false);
+    return true;
+}
+
+void Table::findNearest(const QString& text)
+{
+    checkActive();
+    settle();
+    const auto& keys = m_file->order().keys;
+    if (keys.empty())
+        throw error(QStringLiteral("No index is selected"));
+    if (text.isEmpty()) {
+        firstVisible();
+        return;
+    }
+    const IndexInfo::Key& key = keys.front();
+    const Column& column = m_file->columns()[size_t(key.column)];
+    QVariant probe;
+    if (column.kind == FieldKind::Text) {
+        const QString cut = value::cut(text, column.size);
+        probe = key.collation == foldCollationName ? foldProbe(cut) : cut;
+    } else {
+        probe = value::normalized({column.name, column.kind, column.size}, text);
+    }
+    if (std::optional<Row> row = m_file->nearest(probe))
+        jumpTo(std::move(row), false, false);
+    else
+        lastVisible();
+}
+
+int Table::recordCount() const
+{
+    checkActive();
+    if (!m_count)
+        m_count = m_file->count();
+    return *m_count;
+}
+
+// ---- editing
+
+void Table::edit()
+{
+    checkActive();
+    if (isEditing())
+        return;
+    checkCanModify();
+    if (!m_current) {
+        insert();
+        return;
+    }
+    std::optional<Row> stored = m_file->storedRow(m_current->rowid);
+    if (!stored)
+        throw error(QStringLiteral("Record/Key deleted."));
+    m_buffer = *stored;
+    m_state = State::Edit;
+    m_modified = false;
+    moveTo(std::move(stored), m_bof, m_eof);
+    notifyState();
+}
+
+void Table::insert()
+{
+    checkActive();
+    checkCanModify();
+    settle();
+    m_buffer = Row{0, std::vector<QVariant>(m_file->columns().size())};
+    m_state = State::Insert;
+    m_modified = false;
+    notifyState();
+    notify(&DataSource::datasetChanged);
+    notify(&DataSource::recordChanged);
+}
+
+void Table::post()
+{
+    checkActive();
+    if (!isEditing())
+        throw error(QStringLiteral("Dataset not in edit or insert mode"));
+    notify(&DataSource::updateRecord);
+    if (m_beforePost)
+        m_beforePost(*this);
+    Row stored = m_buffer;
+    if (m_state == State::Insert)
+        stored.rowid = m_file->insert(stored);
+    else
+        m_file->update(stored);
+    m_state = State::Browse;
+    m_modified = false;
+    m_buffer = {};
+    m_count.reset();
+    resync(stored);
+    notifyState();
+    notify(&DataSource::datasetChanged);
+    if (m_afterPost)
+        m_afterPost(*this);
+}
+
+// After a post: the posted record stays current while it is visible; a
+// record the view no longer shows gives way to the next one (or the one
+// before it when it was the last).
+void Table::resync(const Row& stored)
+{
+    std::optional<Row> row = m_file->visibleRow(stored.rowid);
+    if (!row) {
+        std::vector<Row> neighbours = m_file->after(stored, TableFile::Direction::Forward, 1);
+        if (neighbours.empty())
+            neighbours = m_file->after(stored, TableFile::Direction::Backward, 1);
+        row = front(neighbours);
+    }
+    const bool none = !row;
+    jumpTo(std::move(row), none, none);
+}
+
+void Table::cancel()
+{
+    if (!isEditing())
+        return;
+    const bool wasInsert = m_state == State::Insert;
+    m_state = State::Browse;
+    m_modified = false;
+    m_buffer = {};
+    notifyState();
+    if (wasInsert)
+        notify(&DataSource::datasetChanged);
+    notify(&DataSource::recordChanged);
+}
+
+void Table::remove()
+{
+    checkActive();
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    checkCanModify();
+    if (!m_current)
+        throw error(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    if (m_beforeDelete)
+        m_beforeDelete(*this);
+    const Row doomed = *m_current;
+    std::vector<Row> neighbours = m_file->after(doomed, TableFile::Direction::Forward, 1);
+    if (neighbours.empty())
+        neighbours = m_file->after(doomed, TableFile::Direction::Backward, 1);
+    m_file->remove(doomed.rowid);
+    m_state = State::Browse;
+    m_modified = false;
+    m_buffer = {};
+    m_count.reset();
+    const bool none = neighbours.empty();
+    jumpTo(front(neighbours), none, none);
+    notifyState();
+    notify(&DataSource::datasetChanged);
+}
+
+void Table::settle()
+{
+    if (!isEditing())
+        return;
+    notify(&DataSource::updateRecord);
+    if (m_modified)
+        post();
+    else
+        cancel();
+}
+
+// ---- fields
+
+Field* Table::findField(const QString& name) const
+{
+    for (Field* field : m_fields)
+        if (field->name().compare(name, Qt::CaseInsensitive) == 0)
+            return field;
+    return nullptr;
+}
+
+Field& Table::field(const QString& name) const
+{
+    if (Field* found = findField(name))
+        return *found;
+    throw error(QStringLiteral("Field '%1' not found").arg(name));
+}
+
+const QVariant& Table::valueAt(int column) const
+{
+    static const QVariant blank;
+    if (!active() || column < 0)
+        return blank;
+    if (isEditing())
+        return m_buffer.values[size_t(column)];
+    return m_current ? m_current->values[size_t(column)] : blank;
+}
+
+void Table::write(Field& target, const QVariant& value)
+{
+    checkActive();
+    if (!isEditing())
+        throw error(QStringLiteral("Dataset not in edit or insert mode"));
+    if (target.kind() == FieldKind::AutoInc)
+        throw error(QStringLiteral("Field '%1' cannot be modified").arg(target.name()));
+    QVariant normalized = value::normalized(target.def(), value);
+    QVariant& slot = m_buffer.values[size_t(target.m_column)];
+    if (slot == normalized && slot.isNull() == normalized.isNull())
+        return;
+    slot = std::move(normalized);
+    m_modified = true;
+    for (size_t i = 0; i < m_sources.size(); ++i)
+        Q_EMIT m_sources[i]->fieldChanged(&target);
+}
+
+// ---- data sources
+
+void Table::attach(DataSource* source)
+{
+    m_sources.push_back(source);
+}
+
+void Table::detach(DataSource* source) noexcept
+{
+    std::erase(m_sources, source);
+}
+
+template <typename Signal>
+void Table::notify(Signal signal)
+{
+    // By index: a handler may attach or detach sources meanwhile.
+    for (size_t i = 0; i < m_sources.size(); ++i)
+        Q_EMIT(m_sources[i]->*signal)();
+}
+
+void Table::notifyState()
+{
+    notify(&DataSource::stateChanged);
+}
+
+} // namespace dataset

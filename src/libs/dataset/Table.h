@@ -1,0 +1,190 @@
+#pragma once
+
+#include "Errors.h"
+#include "Field.h"
+#include "Filter.h"
+#include "Schema.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QObject;
+
+namespace dataset {
+
+class DataSource;
+class TableFile;
+struct IndexInfo;
+
+// One stored record as read: its rowid and a value per column of the file.
+struct Row {
+    std::int64_t rowid = 0;
+    std::vector<QVariant> values;
+};
+
+// A table component: one file, one cursor. Everything bound to it shares
+// that cursor, its current index, its filter and its edit state.
+//
+// Every move of the cursor first settles a pending edit: posted (with the
+// events) when anything was changed, cancelled otherwise.
+class Table {
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    using Handler = std::function<void(Table&)>;
+
+    explicit Table(QString name);
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    const QString& name() const { return m_name; }
+
+    // Where the file is found; fixed while the table is open.
+    void setDirectory(const QString& directory);
+    const QString& directory() const { return m_directory; }
+    void setFileName(const QString& fileName);
+    const QString& fileName() const { return m_fileName; }
+    QString filePath() const;
+    void setReadOnly(bool readOnly);
+    bool readOnly() const { return m_readOnly; }
+
+    // A persistent field, bound to the file's column of the same name when
+    // the table opens. A table without persistent fields offers every column.
+    Field& addField(const FieldDef& def, const QString& editMask = {});
+
+    // Index names match without regard to case; setting the same text again
+    // does nothing, another text settles and reorders, keeping the record.
+    const QString& indexName() const { return m_indexName; }
+    void setIndexName(const QString& name);
+    // Orders by the index whose first fields are these.
+    void setIndexFieldNames(const QStringList& fields);
+
+    // Makes this a detail view: it shows only the records whose first index
+    // fields equal the master's fields; a blank or unknown key shows none.
+    void setMasterSource(DataSource* master, const QStringList& masterFields);
+
+    // Event handlers; throwing Abort from one cancels the operation, and the
+    // Abort reaches the caller of post() or remove().
+    void setBeforePost(Handler handler) { m_beforePost = std::move(handler); }
+    void setAfterPost(Handler handler) { m_afterPost = std::move(handler); }
+    void setBeforeDelete(Handler handler) { m_beforeDelete = std::move(handler); }
+
+    // Opens the file, binds the fields, selects the index, installs a filter
+    // set earlier and stands on the first visible record.
+    void open();
+    // Drops a pending edit without posting it.
+    void close();
+    bool active() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    bool modified() const { return m_modified; }
+    bool canModify() const { return active() && !m_readOnly; }
+
+    // On an empty view, edit() inserts.
+    void edit();
+    void insert();
+    void post();
+    void cancel();
+    // Deleting a record being inserted cancels it; otherwise moves to the
+    // next record (the previous one when it was the last).
+    void remove();
+    // Posts a modified pending edit, cancels an unmodified one.
+    void settle();
+
+    void first();
+    void last();
+    void next();
+    void prior();
+    // Exact search on the current index's first fields; stays put when
+    // nothing matches.
+    bool findKey(const QVariantList& values);
+    // The first record whose key is equal to or greater than `text` on the
+    // current index's first field, the text cut to the field's width; an
+    // empty text finds the first record, a text past every key the last.
+    void findNearest(const QString& text);
+
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    bool isEmpty() const { return !m_current && m_state != State::Insert; }
+    // The visible records, not counting one being inserted.
+    int recordCount() const;
+
+    Field& field(const QString& name) const;
+    Field* findField(const QString& name) const;
+    const std::vector<Field*>& fields() const { return m_fields; }
+
+    // Installs (or with nullopt removes) the filter; see Filter.
+    void setFilter(std::optional<FilterExpression> filter);
+    // Removes the filter without settling; for destructors.
+    void dropFilter() noexcept;
+    bool filtered() const { return m_filter.has_value(); }
+
+private:
+    friend class Field;
+    friend class DataSource;
+    const QVariant& valueAt(int column) const;
+    void write(Field& field, const QVariant& value);
+    void attach(DataSource* source);
+    void detach(DataSource* source) noexcept;
+
+    DatabaseError error(const QString& message) const;
+    void checkActive() const;
+    void checkCanModify() const;
+    void bindFields();
+    const IndexInfo& findIndex(const QString& name) const;
+    const IndexInfo& findIndexOn(const QStringList& fields) const;
+    void applyVisibility();
+    std::optional<QVariantList> masterKey() const;
+    void followMaster();
+    void moveTo(std::optional<Row> row, bool bof, bool eof);
+    void jumpTo(std::optional<Row> row, bool bof, bool eof);
+    void firstVisible();
+    void lastVisible();
+    void step(bool forward);
+    void resync(const Row& stored);
+    void forgetReadAhead();
+    void notifyState();
+    template <typename Signal>
+    void notify(Signal signal);
+
+    QString m_name;
+    QString m_directory;
+    QString m_fileName;
+    bool m_readOnly = false;
+    std::vector<std::unique_ptr<Field>> m_persistent;
+    std::vector<std::unique_ptr<Field>> m_dynamic;
+    std::vector<Field*> m_fields;
+    QString m_indexName;
+    QStringList m_indexFieldNames;
+    std::optional<FilterExpression> m_filter;
+    DataSource* m_master = nullptr;
+    QStringList m_masterFields;
+    std::optional<QVariantList> m_masterKey; // the key the view shows; none for an empty view
+    std::unique_ptr<QObject> m_masterLink;
+    Handler m_beforePost;
+    Handler m_afterPost;
+    Handler m_beforeDelete;
+    std::vector<DataSource*> m_sources;
+
+    std::unique_ptr<TableFile> m_file;
+    State m_state = State::Inactive;
+    bool m_modified = false;
+    std::optional<Row> m_current;
+    Row m_buffer; // the record being edited or inserted
+    std::deque<Row> m_ahead; // read-ahead in the direction of the last steps
+    bool m_aheadForward = true;
+    int m_batch = 0;
+    bool m_bof = true;
+    bool m_eof = true;
+    mutable std::optional<int> m_count;
+};
+
+} // namespace dataset

@@ -1,0 +1,109 @@
+#pragma once
+
+// Everything the engine asks of one table file, as SQL. The cursor's order
+// is the current index plus the rowid; every read is an index seek that
+// returns at most `limit` rows and resets its statement, so no read holds a
+// lock between two calls.
+
+#include "Filter.h"
+#include "Schema.h"
+#include "Table.h"
+
+#include <QByteArray>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace dataset {
+
+namespace sqlite {
+class Connection;
+class Statement;
+} // namespace sqlite
+
+struct Column {
+    QString name;
+    QByteArray quoted;
+    FieldKind kind = FieldKind::Text;
+    int size = 0;
+};
+
+struct IndexInfo {
+    QString name;
+    struct Key {
+        int column = 0;
+        bool descending = false;
+        QByteArray collation; // empty for the default
+    };
+    std::vector<Key> keys;
+};
+
+// A condition on the visible records, with the values it binds.
+struct Condition {
+    QByteArray sql;
+    std::vector<std::pair<FieldKind, QVariant>> binds;
+};
+
+class TableFile {
+public:
+    enum class Direction { Forward, Backward };
+
+    // Opens and checks the file; throws DatabaseError saying what is wrong.
+    TableFile(const QString& path, const QString& table, bool readOnly);
+    ~TableFile();
+
+    const std::vector<Column>& columns() const { return m_columns; }
+    const std::vector<IndexInfo>& indexes() const { return m_indexes; }
+    const IndexInfo& order() const { return m_order; }
+
+    void setOrder(const IndexInfo& order);
+    void setVisibility(std::vector<Condition> conditions);
+
+    // Conditions for setVisibility: the first keys of the order equal to
+    // `values`; a column compared as it reads (blank as empty, 0 or false);
+    // and one that no record meets.
+    Condition keysEqual(const QVariantList& values) const;
+    Condition comparison(int column, FilterExpression::Op op, const QVariant& value) const;
+    static Condition none() { return {"0", {}}; }
+
+    std::vector<Row> first(Direction direction, int limit);
+    std::vector<Row> after(const Row& from, Direction direction, int limit);
+    // The first visible row whose first key is equal to or after `probe`.
+    std::optional<Row> nearest(const QVariant& probe);
+    std::optional<Row> withKey(const QVariantList& values);
+    std::optional<Row> visibleRow(std::int64_t rowid);
+    std::optional<Row> storedRow(std::int64_t rowid);
+    int count();
+
+    // Writes `row` as a new record; numbers the auto-increment column, if
+    // any, one above the highest number the file has ever given out.
+    std::int64_t insert(Row& row);
+    void update(const Row& row);
+    void remove(std::int64_t rowid);
+
+private:
+    QByteArray selectSql(const std::vector<const Condition*>& conditions, Direction direction, bool limited) const;
+    QByteArray orderSql(Direction direction) const;
+    QByteArray keySql(const IndexInfo::Key& key) const;
+    Condition equal(const IndexInfo::Key& key, const QVariant& value) const;
+    std::vector<Condition> beyond(const IndexInfo::Key& key, const QVariant& value, bool ascending, bool inclusive) const;
+    // Runs the alternatives in turn, each in the order of `direction`, until
+    // `limit` rows are read.
+    std::vector<Row> read(const std::vector<Condition>& alternatives, Direction direction, int limit);
+    std::vector<Row> readOne(const Condition* position, Direction direction, int limit);
+    void bindAll(sqlite::Statement& statement, const std::vector<const Condition*>& conditions, int& index) const;
+    Row rowFrom(const sqlite::Statement& statement) const;
+    int autoIncColumn() const;
+
+    std::unique_ptr<sqlite::Connection> m_db;
+    QByteArray m_table;
+    std::vector<Column> m_columns;
+    std::vector<IndexInfo> m_indexes;
+    IndexInfo m_order;
+    std::vector<Condition> m_visibility;
+    QByteArray m_columnList;
+};
+
+} // namespace dataset

@@ -1,0 +1,33 @@
+#pragma once
+
+// Conversions between field values, texts and stored columns.
+
+#include "EditMask.h"
+#include "Schema.h"
+
+#include <QDate>
+#include <QVariant>
+
+namespace dataset::sqlite {
+class Statement;
+}
+
+namespace dataset::value {
+
+// A value as the field keeps it (QString, QDate, int, bool or double; null
+// for blank). Throws DatabaseError when the value cannot be converted.
+QVariant normalized(const FieldDef& def, const QVariant& value);
+// The same conversion for a value typed into an edit control.
+QVariant fromEditText(const FieldDef& def, const EditMask& mask, const QString& text);
+
+QString asString(FieldKind kind, const QVariant& value);
+QString displayText(FieldKind kind, const EditMask& mask, const QVariant& value);
+QString editText(FieldKind kind, const EditMask& mask, const QVariant& value);
+
+void bind(sqlite::Statement& statement, int index, FieldKind kind, const QVariant& value);
+QVariant read(const sqlite::Statement& statement, int column, FieldKind kind);
+
+// Texts cut to a number of characters (code points), never inside a pair.
+QString cut(const QString& text, int characters);
+
+} // namespace dataset::value
