@@ -16,6 +16,11 @@ QVariant Field::value() const
     return m_table.valueAt(m_column);
 }
 
+QVariant Field::valueIn(const Row& row) const
+{
+    return m_column >= 0 && size_t(m_column) < row.values.size() ? row.values[size_t(m_column)] : QVariant();
+}
+
 bool Field::isNull() const
 {
     return m_table.valueAt(m_column).isNull();

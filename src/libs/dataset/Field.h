@@ -10,6 +10,7 @@
 namespace dataset {
 
 class Table;
+struct Row;
 
 // One field of a table's current record. Reads see the record being edited
 // while there is one; a blank reads as empty text, 0 or false.
@@ -29,6 +30,8 @@ public:
     void setEditMask(const QString& mask) { m_mask = EditMask(mask); }
 
     QVariant value() const;
+    // This field's value in a record read by Table::visibleRows.
+    QVariant valueIn(const Row& row) const;
     bool isNull() const;
     QString asString() const;
     int asInteger() const;

@@ -507,6 +507,36 @@ void Table::findNearest(const QString& text)
         lastVisible();
 }
 
+std::optional<std::int64_t> Table::bookmark() const
+{
+    if (!m_current)
+        return std::nullopt;
+    return m_current->rowid;
+}
+
+bool Table::gotoBookmark(std::int64_t rowid)
+{
+    checkActive();
+    settle();
+    std::optional<Row> row = m_file->visibleRow(rowid);
+    if (!row)
+        return false;
+    jumpTo(std::move(row), false, false);
+    return true;
+}
+
+std::vector<Row> Table::visibleRows(int offset, int count) const
+{
+    checkActive();
+    return m_file->slice(offset, count);
+}
+
+int Table::currentPosition() const
+{
+    checkActive();
+    return m_current ? m_file->countBefore(*m_current) : 0;
+}
+
 int Table::recordCount() const
 {
     checkActive();

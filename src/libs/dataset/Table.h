@@ -111,6 +111,15 @@ public:
     // empty text finds the first record, a text past every key the last.
     void findNearest(const QString& text);
 
+    // The rowid of the current record; moving back to it settles first and
+    // fails (returns false) when the record is not visible.
+    std::optional<std::int64_t> bookmark() const;
+    bool gotoBookmark(std::int64_t rowid);
+    // Visible records in the cursor's order, read without moving the cursor,
+    // for lists and grids; and how many visible records precede the current one.
+    std::vector<Row> visibleRows(int offset, int count) const;
+    int currentPosition() const;
+
     bool bof() const { return m_bof; }
     bool eof() const { return m_eof; }
     bool isEmpty() const { return !m_current && m_state != State::Insert; }

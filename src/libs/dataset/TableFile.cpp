@@ -9,6 +9,15 @@ namespace dataset {
 
 namespace {
 
+QByteArray whereSql(const std::vector<const Condition*>& conditions)
+{
+    QByteArray where;
+    for (const Condition* condition : conditions)
+        if (!condition->sql.isEmpty())
+            where += (where.isEmpty() ? " WHERE (" : " AND (") + condition->sql + ')';
+    return where;
+}
+
 Condition conjunction(const std::vector<Condition>& parts)
 {
     Condition all;
@@ -99,16 +108,10 @@ QByteArray TableFile::orderSql(Direction direction) const
     return sql + (backward ? "rowid DESC" : "rowid ASC");
 }
 
-QByteArray TableFile::selectSql(const std::vector<const Condition*>& conditions, Direction direction,
-                                bool limited) const
+QByteArray TableFile::selectSql(const std::vector<const Condition*>& conditions, Direction direction) const
 {
-    QByteArray sql = "SELECT rowid, " + m_columnList + " FROM " + m_table;
-    QByteArray where;
-    for (const Condition* condition : conditions)
-        if (!condition->sql.isEmpty())
-            where += (where.isEmpty() ? " WHERE (" : " AND (") + condition->sql + ')';
-    sql += where + " ORDER BY " + orderSql(direction);
-    return limited ? sql + " LIMIT ?" : sql;
+    return "SELECT rowid, " + m_columnList + " FROM " + m_table + whereSql(conditions) + " ORDER BY "
+        + orderSql(direction) + " LIMIT ?";
 }
 
 void TableFile::bindAll(sqlite::Statement& statement, const std::vector<const Condition*>& conditions,
@@ -155,15 +158,21 @@ std::vector<Condition> TableFile::beyond(const IndexInfo::Key& key, const QVaria
     return {past, blanks};
 }
 
-std::vector<Row> TableFile::readOne(const Condition* position, Direction direction, int limit)
+std::vector<const Condition*> TableFile::visibleAnd(const Condition* position) const
 {
     std::vector<const Condition*> conditions;
     for (const Condition& condition : m_visibility)
         conditions.push_back(&condition);
     if (position)
         conditions.push_back(position);
+    return conditions;
+}
 
-    sqlite::Statement& statement = m_db->cached(selectSql(conditions, direction, true));
+std::vector<Row> TableFile::readOne(const Condition* position, Direction direction, int limit)
+{
+    const std::vector<const Condition*> conditions = visibleAnd(position);
+
+    sqlite::Statement& statement = m_db->cached(selectSql(conditions, direction));
     sqlite::ResetOnExit resetting(statement);
     int index = 1;
     bindAll(statement, conditions, index);
@@ -192,7 +201,7 @@ std::vector<Row> TableFile::first(Direction direction, int limit)
     return readOne(nullptr, direction, limit);
 }
 
-std::vector<Row> TableFile::after(const Row& from, Direction direction, int limit)
+std::vector<Condition> TableFile::following(const Row& from, Direction direction) const
 {
     const bool forward = direction == Direction::Forward;
     const auto& keys = m_order.keys;
@@ -216,7 +225,12 @@ std::vector<Row> TableFile::after(const Row& from, Direction direction, int limi
             alternatives.push_back(conjunction(parts));
         }
     }
-    return read(alternatives, direction, limit);
+    return alternatives;
+}
+
+std::vector<Row> TableFile::after(const Row& from, Direction direction, int limit)
+{
+    return read(following(from, direction), direction, limit);
 }
 
 std::optional<Row> TableFile::nearest(const QVariant& probe)
@@ -272,20 +286,43 @@ std::optional<Row> TableFile::storedRow(std::int64_t rowid)
     return rowFrom(statement);
 }
 
-int TableFile::count()
+int TableFile::countWhere(const Condition* position)
 {
-    std::vector<const Condition*> conditions;
-    QByteArray where;
-    for (const Condition& condition : m_visibility) {
-        conditions.push_back(&condition);
-        where += (where.isEmpty() ? " WHERE (" : " AND (") + condition.sql + ')';
-    }
-    sqlite::Statement& statement = m_db->cached("SELECT count(*) FROM " + m_table + where);
+    const std::vector<const Condition*> conditions = visibleAnd(position);
+    sqlite::Statement& statement = m_db->cached("SELECT count(*) FROM " + m_table + whereSql(conditions));
     sqlite::ResetOnExit resetting(statement);
     int index = 1;
     bindAll(statement, conditions, index);
     statement.step();
     return int(statement.int64(0));
+}
+
+int TableFile::count()
+{
+    return countWhere(nullptr);
+}
+
+int TableFile::countBefore(const Row& row)
+{
+    int before = 0;
+    for (const Condition& alternative : following(row, Direction::Backward))
+        before += countWhere(&alternative);
+    return before;
+}
+
+std::vector<Row> TableFile::slice(int offset, int limit)
+{
+    const std::vector<const Condition*> conditions = visibleAnd(nullptr);
+    sqlite::Statement& statement = m_db->cached(selectSql(conditions, Direction::Forward) + " OFFSET ?");
+    sqlite::ResetOnExit resetting(statement);
+    int index = 1;
+    bindAll(statement, conditions, index);
+    statement.bind(index++, std::int64_t(limit));
+    statement.bind(index, std::int64_t(offset));
+    std::vector<Row> rows;
+    while (statement.step())
+        rows.push_back(rowFrom(statement));
+    return rows;
 }
 
 int TableFile::autoIncColumn() const

@@ -76,6 +76,8 @@ public:
     std::optional<Row> visibleRow(std::int64_t rowid);
     std::optional<Row> storedRow(std::int64_t rowid);
     int count();
+    int countBefore(const Row& row);
+    std::vector<Row> slice(int offset, int limit);
 
     // Writes `row` as a new record; numbers the auto-increment column, if
     // any, one above the highest number the file has ever given out.
@@ -84,7 +86,7 @@ public:
     void remove(std::int64_t rowid);
 
 private:
-    QByteArray selectSql(const std::vector<const Condition*>& conditions, Direction direction, bool limited) const;
+    QByteArray selectSql(const std::vector<const Condition*>& conditions, Direction direction) const;
     QByteArray orderSql(Direction direction) const;
     QByteArray keySql(const IndexInfo::Key& key) const;
     Condition equal(const IndexInfo::Key& key, const QVariant& value) const;
@@ -92,7 +94,11 @@ private:
     // Runs the alternatives in turn, each in the order of `direction`, until
     // `limit` rows are read.
     std::vector<Row> read(const std::vector<Condition>& alternatives, Direction direction, int limit);
+    // The positions after `from`, one alternative each, in order.
+    std::vector<Condition> following(const Row& from, Direction direction) const;
+    int countWhere(const Condition* position);
     std::vector<Row> readOne(const Condition* position, Direction direction, int limit);
+    std::vector<const Condition*> visibleAnd(const Condition* position) const;
     void bindAll(sqlite::Statement& statement, const std::vector<const Condition*>& conditions, int& index) const;
     Row rowFrom(const sqlite::Statement& statement) const;
     int autoIncColumn() const;
