@@ -537,6 +537,18 @@ int Table::currentPosition() const
     return m_current ? m_file->countBefore(*m_current) : 0;
 }
 
+bool Table::locate(const QString& fieldName, const QVariant& value)
+{
+    checkActive();
+    settle();
+    const Field& target = field(fieldName);
+    std::optional<Row> row = m_file->withValue(target.m_column, value::normalized(target.def(), value));
+    if (!row)
+        return false;
+    jumpTo(std::move(row), false, false);
+    return true;
+}
+
 int Table::recordCount() const
 {
     checkActive();

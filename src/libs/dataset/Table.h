@@ -110,6 +110,9 @@ public:
     // current index's first field, the text cut to the field's width; an
     // empty text finds the first record, a text past every key the last.
     void findNearest(const QString& text);
+    // The first record, in the cursor's order, whose field equals `value`
+    // exactly; stays put when there is none.
+    bool locate(const QString& fieldName, const QVariant& value);
 
     // The rowid of the current record; moving back to it settles first and
     // fails (returns false) when the record is not visible.

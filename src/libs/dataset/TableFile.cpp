@@ -267,6 +267,17 @@ std::optional<Row> TableFile::withKey(const QVariantList& values)
     return std::move(rows.front());
 }
 
+std::optional<Row> TableFile::withValue(int column, const QVariant& value)
+{
+    const Column& target = m_columns[size_t(column)];
+    const Condition equals = value.isNull() ? Condition{target.quoted + " IS NULL", {}}
+                                            : Condition{target.quoted + " = ?", {{target.kind, value}}};
+    std::vector<Row> rows = readOne(&equals, Direction::Forward, 1);
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
+}
+
 std::optional<Row> TableFile::visibleRow(std::int64_t rowid)
 {
     const Condition byRowid{"rowid = ?", {{FieldKind::Integer, QVariant::fromValue(rowid)}}};

@@ -73,6 +73,7 @@ public:
     // The first visible row whose first key is equal to or after `probe`.
     std::optional<Row> nearest(const QVariant& probe);
     std::optional<Row> withKey(const QVariantList& values);
+    std::optional<Row> withValue(int column, const QVariant& value);
     std::optional<Row> visibleRow(std::int64_t rowid);
     std::optional<Row> storedRow(std::int64_t rowid);
     int count();

@@ -195,8 +195,11 @@ QString editText(FieldKind kind, const EditMask& mask, const QVariant& value)
     switch (kind) {
     case FieldKind::Date:
         return QLocale().toString(value.toDate(), shortDatePattern(masksTwoDigitYear(mask)));
-    case FieldKind::Currency:
-        return QLocale().toString(value.toDouble(), 'f', 2);
+    case FieldKind::Currency: {
+        QLocale plain;
+        plain.setNumberOptions(QLocale::OmitGroupSeparator);
+        return plain.toString(value.toDouble(), 'f', 2);
+    }
     default:
         return asString(kind, value);
     }

@@ -1,0 +1,253 @@
+#include "Books.h"
+
+#include <TestApplication.h>
+
+#include <dataset/EditMask.h>
+#include <dataset/Errors.h>
+#include <dataset/Table.h>
+
+#include <QTest>
+
+using dataset::DatabaseError;
+using dataset::FieldKind;
+using dataset::Table;
+
+namespace {
+
+// A one-record table with a field of every kind, masks as the program uses them.
+dataset::TableSchema everyKind()
+{
+    return {QStringLiteral("Ficha"),
+            {{QStringLiteral("Nome"), FieldKind::Text, 10},
+             {QStringLiteral("CEP"), FieldKind::Text, 9},
+             {QStringLiteral("Nascimento"), FieldKind::Date},
+             {QStringLiteral("Codigo"), FieldKind::AutoInc},
+             {QStringLiteral("Contador"), FieldKind::Integer},
+             {QStringLiteral("Retirada"), FieldKind::Boolean},
+             {QStringLiteral("Valor"), FieldKind::Currency}},
+            {}};
+}
+
+struct Ficha {
+    testsupport::TableFiles files;
+    Table table{QStringLiteral("Ficha")};
+
+    Ficha()
+    {
+        files.create(QStringLiteral("Ficha.db"), everyKind());
+        table.setDirectory(files.directory());
+        table.setFileName(QStringLiteral("Ficha.db"));
+        for (const dataset::FieldDef& def : everyKind().fields)
+            table.addField(def);
+        table.field(QStringLiteral("CEP")).setEditMask(QStringLiteral("99999-999;1;_"));
+        table.field(QStringLiteral("Nascimento")).setEditMask(QStringLiteral("99/99/99;1;_"));
+        table.open();
+        table.insert();
+    }
+
+    dataset::Field& field(const char* name) { return table.field(QLatin1String(name)); }
+};
+
+} // namespace
+
+class FieldTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void blankValues();
+    void textsAreCutByCharacters_data();
+    void textsAreCutByCharacters();
+    void lookupIgnoresCaseButNotAccents();
+    void displayTexts_data();
+    void displayTexts();
+    void editTexts_data();
+    void editTexts();
+    void invalidEditTexts_data();
+    void invalidEditTexts();
+    void valuesSurviveStorage();
+    void maskFormatting_data();
+    void maskFormatting();
+};
+
+void FieldTest::blankValues()
+{
+    Ficha ficha;
+    for (const char* name : {"Nome", "Nascimento", "Contador", "Retirada", "Valor"}) {
+        const dataset::Field& field = ficha.field(name);
+        QVERIFY(field.isNull());
+        QCOMPARE(field.asString(), QString());
+        QCOMPARE(field.asInteger(), 0);
+        QCOMPARE(field.asBoolean(), false);
+        QCOMPARE(field.asCurrency(), 0.0);
+    }
+    ficha.field("Nome").setValue(QString());
+    QVERIFY(ficha.field("Nome").isNull());
+    QVERIFY(!ficha.table.modified());
+}
+
+void FieldTest::textsAreCutByCharacters_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("short text stays") << "Ana" << "Ana";
+    QTest::newRow("exactly the size") << "0123456789" << "0123456789";
+    QTest::newRow("longer, cut") << "0123456789abc" << "0123456789";
+    QTest::newRow("accents count as one") << "ÇÃOÉÍÓÚÂÊÔXYZ" << "ÇÃOÉÍÓÚÂÊÔ";
+    QTest::newRow("no half of a pair") << QStringLiteral("123456789\U0001F4DA!") << QStringLiteral("123456789\U0001F4DA");
+}
+
+void FieldTest::textsAreCutByCharacters()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, kept);
+    Ficha ficha;
+    ficha.field("Nome").setValue(written);
+    ficha.table.post();
+    QCOMPARE(ficha.field("Nome").asString(), kept);
+}
+
+void FieldTest::lookupIgnoresCaseButNotAccents()
+{
+    books::Fixture fixture;
+    Table& table = fixture.open();
+    QCOMPARE(&table.field(QStringLiteral("título")), &table.field(QStringLiteral("TÍTULO")));
+    QCOMPARE(table.findField(QStringLiteral("Titulo")), nullptr);
+    try {
+        table.field(QStringLiteral("Titulo"));
+        QFAIL("no error");
+    } catch (const DatabaseError& error) {
+        QCOMPARE(error.message(), QStringLiteral("Livro: Field 'Titulo' not found"));
+    }
+}
+
+void FieldTest::displayTexts_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("text") << "Nome" << QVariant(QStringLiteral("Ana")) << "Ana";
+    QTest::newRow("masked text") << "CEP" << QVariant(QStringLiteral("01310-100")) << "01310-100";
+    QTest::newRow("blank masked text") << "CEP" << QVariant() << "     -   ";
+    QTest::newRow("short masked text") << "CEP" << QVariant(QStringLiteral("0131")) << "0131 -   ";
+    QTest::newRow("date: system format") << "Nascimento" << QVariant(QDate(1975, 3, 5)) << "05/03/1975";
+    QTest::newRow("blank date") << "Nascimento" << QVariant() << "";
+    QTest::newRow("integer") << "Contador" << QVariant(-1234) << "-1234";
+    QTest::newRow("blank integer") << "Contador" << QVariant() << "";
+    QTest::newRow("true") << "Retirada" << QVariant(true) << "True";
+    QTest::newRow("false") << "Retirada" << QVariant(false) << "False";
+    QTest::newRow("blank Boolean") << "Retirada" << QVariant() << "";
+    QTest::newRow("currency") << "Valor" << QVariant(1234.5) << QStringLiteral("R$\u00a01.234,50");
+    QTest::newRow("blank currency") << "Valor" << QVariant() << "";
+}
+
+void FieldTest::displayTexts()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(QString, shown);
+    Ficha ficha;
+    ficha.table.field(field).setValue(value);
+    QCOMPARE(ficha.table.field(field).displayText(), shown);
+}
+
+void FieldTest::editTexts_data()
+{
+    const int century = QDate::currentDate().year() / 100 * 100;
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("two-digit year, recent") << "Nascimento" << "05/03/24" << QVariant(QDate(century + 24, 3, 5))
+                                            << "05/03/24";
+    QTest::newRow("two-digit year, last century") << "Nascimento" << "05/03/75" << QVariant(QDate(century - 25, 3, 5))
+                                                  << "05/03/75";
+    QTest::newRow("four-digit year") << "Nascimento" << "31/12/1999" << QVariant(QDate(1999, 12, 31)) << "31/12/99";
+    QTest::newRow("empty date mask") << "Nascimento" << "__/__/__" << QVariant() << "";
+    QTest::newRow("empty CEP mask") << "CEP" << "_____-___" << QVariant() << "";
+    QTest::newRow("CEP with literals") << "CEP" << "04567-000" << QVariant(QStringLiteral("04567-000")) << "04567-000";
+    QTest::newRow("integer") << "Contador" << " 42 " << QVariant(42) << "42";
+    QTest::newRow("currency with comma") << "Valor" << "12,5" << QVariant(12.5) << "12,50";
+    QTest::newRow("currency with symbol") << "Valor" << "R$ 1.234,56" << QVariant(1234.56) << "1234,56";
+    QTest::newRow("Boolean") << "Retirada" << "true" << QVariant(true) << "True";
+}
+
+void FieldTest::editTexts()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, shown);
+    Ficha ficha;
+    ficha.table.field(field).setEditText(typed);
+    QCOMPARE(ficha.table.field(field).value(), stored);
+    QCOMPARE(ficha.table.field(field).editText(), shown);
+}
+
+void FieldTest::invalidEditTexts_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("impossible date") << "Nascimento" << "31/02/99" << "'31/02/99' is not a valid date";
+    QTest::newRow("letters in a number") << "Contador" << "doze" << "'doze' is not a valid integer value";
+    QTest::newRow("too large a number") << "Contador" << "9999999999" << "'9999999999' is not a valid integer value";
+    QTest::newRow("letters in an amount") << "Valor" << "muito" << "'muito' is not a valid floating point value";
+}
+
+void FieldTest::invalidEditTexts()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    Ficha ficha;
+    try {
+        ficha.table.field(field).setEditText(typed);
+        QFAIL("no error");
+    } catch (const DatabaseError& error) {
+        QCOMPARE(error.message(), message);
+    }
+    QVERIFY(ficha.table.field(field).isNull());
+}
+
+void FieldTest::valuesSurviveStorage()
+{
+    Ficha ficha;
+    ficha.field("Nome").setValue(QStringLiteral("Açaí"));
+    ficha.field("Nascimento").setValue(QDate(2001, 9, 11));
+    ficha.field("Contador").setValue(-7);
+    ficha.field("Retirada").setValue(false);
+    ficha.field("Valor").setValue(0.1 + 0.2);
+    ficha.table.post();
+    ficha.table.close();
+    ficha.table.open();
+    QCOMPARE(ficha.field("Nome").asString(), QStringLiteral("Açaí"));
+    QCOMPARE(ficha.field("Nascimento").asDate(), QDate(2001, 9, 11));
+    QCOMPARE(ficha.field("Contador").asInteger(), -7);
+    QVERIFY(!ficha.field("Retirada").isNull());
+    QCOMPARE(ficha.field("Retirada").asBoolean(), false);
+    QCOMPARE(ficha.field("Valor").asCurrency(), 0.1 + 0.2);
+    QCOMPARE(ficha.field("Codigo").asInteger(), 1);
+}
+
+void FieldTest::maskFormatting_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("escaped hyphen, blank blanks") << "99999\\-999;1; " << "" << "     -   ";
+    QTest::newRow("complete value unchanged") << "99999\\-999;1; " << "12345-678" << "12345-678";
+    QTest::newRow("underscore blank still shows blanks") << "99999-999;1;_" << "" << "     -   ";
+    QTest::newRow("literals not stored") << "99999-999;0;_" << "12345678" << "12345-678";
+    QTest::newRow("date mask") << "99/99/99;1;_" << "05/03/24" << "05/03/24";
+}
+
+void FieldTest::maskFormatting()
+{
+    QFETCH(QString, mask);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QCOMPARE(dataset::EditMask(mask).format(stored), shown);
+}
+
+TOMARIL_TEST_MAIN(FieldTest)
+#include "tst_field.moc"
