@@ -5,13 +5,11 @@
 // code points, so the order is total and deterministic. Our own table, not
 // ICU's: an index built today sorts the same with any library version.
 
+#include "Collation.h"
+
 #include <QString>
 
-struct sqlite3;
-
 namespace dataset {
-
-inline constexpr const char* foldCollationName = "FOLD";
 
 // Compares two UTF-8 texts in the collation's order (<0, 0, >0).
 int foldCompare(const char* left, int leftSize, const char* right, int rightSize);
@@ -20,7 +18,5 @@ int foldCompare(const char* left, int leftSize, const char* right, int rightSize
 // `text`: each letter replaced by its unaccented capital. Seeking with it
 // finds the first key that equals `text` without regard to case or accents.
 QString foldProbe(const QString& text);
-
-void registerFoldCollation(sqlite3* db);
 
 } // namespace dataset

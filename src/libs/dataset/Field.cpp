@@ -18,7 +18,7 @@ QVariant Field::value() const
 
 QVariant Field::valueIn(const Row& row) const
 {
-    return m_column >= 0 && size_t(m_column) < row.values.size() ? row.values[size_t(m_column)] : QVariant();
+    return m_column >= 0 && size_t(m_column) < row.columnCount() ? row.value(size_t(m_column), kind()) : QVariant();
 }
 
 bool Field::isNull() const
@@ -33,7 +33,7 @@ QString Field::asString() const
 
 int Field::asInteger() const
 {
-    const QVariant& stored = m_table.valueAt(m_column);
+    const QVariant stored = m_table.valueAt(m_column);
     if (stored.isNull())
         return 0;
     return value::normalized({name(), FieldKind::Integer, 0}, kind() == FieldKind::Text ? stored : stored.toInt())
@@ -42,7 +42,7 @@ int Field::asInteger() const
 
 bool Field::asBoolean() const
 {
-    const QVariant& stored = m_table.valueAt(m_column);
+    const QVariant stored = m_table.valueAt(m_column);
     if (stored.isNull())
         return false;
     return value::normalized({name(), FieldKind::Boolean, 0}, stored).toBool();
@@ -50,13 +50,13 @@ bool Field::asBoolean() const
 
 QDate Field::asDate() const
 {
-    const QVariant& stored = m_table.valueAt(m_column);
+    const QVariant stored = m_table.valueAt(m_column);
     return kind() == FieldKind::Date ? stored.toDate() : value::normalized({name(), FieldKind::Date, 0}, stored).toDate();
 }
 
 double Field::asCurrency() const
 {
-    const QVariant& stored = m_table.valueAt(m_column);
+    const QVariant stored = m_table.valueAt(m_column);
     if (stored.isNull())
         return 0;
     return value::normalized({name(), FieldKind::Currency, 0}, stored).toDouble();

@@ -9,8 +9,8 @@
 
 namespace dataset {
 
+class Row;
 class Table;
-struct Row;
 
 // One field of a table's current record. Reads see the record being edited
 // while there is one; a blank reads as empty text, 0 or false.

@@ -162,9 +162,10 @@ QString Statement::text(int column) const
     return QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column));
 }
 
-QString Statement::columnName(int column) const
+QByteArray Statement::utf8(int column) const
 {
-    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return QByteArray::fromRawData(data, sqlite3_column_bytes(m_stmt, column));
 }
 
 Transaction::Transaction(Connection& connection)

@@ -65,7 +65,8 @@ public:
     std::int64_t int64(int column) const;
     double real(int column) const;
     QString text(int column) const;
-    QString columnName(int column) const;
+    // The column's bytes, valid until the next step or reset.
+    QByteArray utf8(int column) const;
 
 private:
     Connection& m_connection;

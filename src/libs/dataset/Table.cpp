@@ -169,7 +169,7 @@ void Table::close()
         return;
     m_state = State::Inactive;
     m_modified = false;
-    m_buffer = {};
+    m_buffer.clear();
     m_current.reset();
     m_ahead.clear();
     m_count.reset();
@@ -378,8 +378,7 @@ void Table::forgetReadAhead()
 
 void Table::moveTo(std::optional<Row> row, bool bof, bool eof)
 {
-    const bool same = row && m_current ? row->rowid == m_current->rowid && row->values == m_current->values
-                                       : row.has_value() == m_current.has_value();
+    const bool same = row && m_current ? *row == *m_current : row.has_value() == m_current.has_value();
     m_current = std::move(row);
     m_bof = bof;
     m_eof = eof;
@@ -511,7 +510,7 @@ std::optional<std::int64_t> Table::bookmark() const
 {
     if (!m_current)
         return std::nullopt;
-    return m_current->rowid;
+    return m_current->rowid();
 }
 
 bool Table::gotoBookmark(std::int64_t rowid)
@@ -569,10 +568,10 @@ void Table::edit()
         insert();
         return;
     }
-    std::optional<Row> stored = m_file->storedRow(m_current->rowid);
+    std::optional<Row> stored = m_file->storedRow(m_current->rowid());
     if (!stored)
         throw error(QStringLiteral("Record/Key deleted."));
-    m_buffer = *stored;
+    m_buffer = m_file->decode(*stored);
     m_state = State::Edit;
     m_modified = false;
     moveTo(std::move(stored), m_bof, m_eof);
@@ -584,7 +583,7 @@ void Table::insert()
     checkActive();
     checkCanModify();
     settle();
-    m_buffer = Row{0, std::vector<QVariant>(m_file->columns().size())};
+    m_buffer.assign(m_file->columns().size(), QVariant());
     m_state = State::Insert;
     m_modified = false;
     notifyState();
@@ -600,16 +599,15 @@ void Table::post()
     notify(&DataSource::updateRecord);
     if (m_beforePost)
         m_beforePost(*this);
-    Row stored = m_buffer;
-    if (m_state == State::Insert)
-        stored.rowid = m_file->insert(stored);
-    else
-        m_file->update(stored);
+    std::vector<QVariant> values = m_buffer;
+    const std::int64_t rowid = m_state == State::Insert ? m_file->insert(values) : m_current->rowid();
+    if (m_state == State::Edit)
+        m_file->update(rowid, values);
     m_state = State::Browse;
     m_modified = false;
-    m_buffer = {};
+    m_buffer.clear();
     m_count.reset();
-    resync(stored);
+    resync(m_file->encode(rowid, values));
     notifyState();
     notify(&DataSource::datasetChanged);
     if (m_afterPost)
@@ -619,13 +617,13 @@ void Table::post()
 // After a post: the posted record stays current while it is visible; a
 // record the view no longer shows gives way to the next one (or the one
 // before it when it was the last).
-void Table::resync(const Row& stored)
+void Table::resync(const Row& posted)
 {
-    std::optional<Row> row = m_file->visibleRow(stored.rowid);
+    std::optional<Row> row = m_file->visibleRow(posted.rowid());
     if (!row) {
-        std::vector<Row> neighbours = m_file->after(stored, TableFile::Direction::Forward, 1);
+        std::vector<Row> neighbours = m_file->after(posted, TableFile::Direction::Forward, 1);
         if (neighbours.empty())
-            neighbours = m_file->after(stored, TableFile::Direction::Backward, 1);
+            neighbours = m_file->after(posted, TableFile::Direction::Backward, 1);
         row = front(neighbours);
     }
     const bool none = !row;
@@ -639,7 +637,7 @@ void Table::cancel()
     const bool wasInsert = m_state == State::Insert;
     m_state = State::Browse;
     m_modified = false;
-    m_buffer = {};
+    m_buffer.clear();
     notifyState();
     if (wasInsert)
         notify(&DataSource::datasetChanged);
@@ -662,10 +660,10 @@ void Table::remove()
     std::vector<Row> neighbours = m_file->after(doomed, TableFile::Direction::Forward, 1);
     if (neighbours.empty())
         neighbours = m_file->after(doomed, TableFile::Direction::Backward, 1);
-    m_file->remove(doomed.rowid);
+    m_file->remove(doomed.rowid());
     m_state = State::Browse;
     m_modified = false;
-    m_buffer = {};
+    m_buffer.clear();
     m_count.reset();
     const bool none = neighbours.empty();
     jumpTo(front(neighbours), none, none);
@@ -701,14 +699,13 @@ Field& Table::field(const QString& name) const
     throw error(QStringLiteral("Field '%1' not found").arg(name));
 }
 
-const QVariant& Table::valueAt(int column) const
+QVariant Table::valueAt(int column) const
 {
-    static const QVariant blank;
     if (!active() || column < 0)
-        return blank;
+        return {};
     if (isEditing())
-        return m_buffer.values[size_t(column)];
-    return m_current ? m_current->values[size_t(column)] : blank;
+        return m_buffer[size_t(column)];
+    return m_current ? m_current->value(size_t(column), m_file->columns()[size_t(column)].kind) : QVariant();
 }
 
 void Table::write(Field& target, const QVariant& value)
@@ -719,7 +716,7 @@ void Table::write(Field& target, const QVariant& value)
     if (target.kind() == FieldKind::AutoInc)
         throw error(QStringLiteral("Field '%1' cannot be modified").arg(target.name()));
     QVariant normalized = value::normalized(target.def(), value);
-    QVariant& slot = m_buffer.values[size_t(target.m_column)];
+    QVariant& slot = m_buffer[size_t(target.m_column)];
     if (slot == normalized && slot.isNull() == normalized.isNull())
         return;
     slot = std::move(normalized);

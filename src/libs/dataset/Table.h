@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "Field.h"
 #include "Filter.h"
+#include "Row.h"
 #include "Schema.h"
 
 #include <QString>
@@ -23,12 +24,6 @@ namespace dataset {
 class DataSource;
 class TableFile;
 struct IndexInfo;
-
-// One stored record as read: its rowid and a value per column of the file.
-struct Row {
-    std::int64_t rowid = 0;
-    std::vector<QVariant> values;
-};
 
 // A table component: one file, one cursor. Everything bound to it shares
 // that cursor, its current index, its filter and its edit state.
@@ -142,7 +137,7 @@ public:
 private:
     friend class Field;
     friend class DataSource;
-    const QVariant& valueAt(int column) const;
+    QVariant valueAt(int column) const;
     void write(Field& field, const QVariant& value);
     void attach(DataSource* source);
     void detach(DataSource* source) noexcept;
@@ -161,7 +156,7 @@ private:
     void firstVisible();
     void lastVisible();
     void step(bool forward);
-    void resync(const Row& stored);
+    void resync(const Row& posted);
     void forgetReadAhead();
     void notifyState();
     template <typename Signal>
@@ -190,7 +185,7 @@ private:
     State m_state = State::Inactive;
     bool m_modified = false;
     std::optional<Row> m_current;
-    Row m_buffer; // the record being edited or inserted
+    std::vector<QVariant> m_buffer; // the record being edited or inserted, a value per column
     std::deque<Row> m_ahead; // read-ahead in the direction of the last steps
     bool m_aheadForward = true;
     int m_batch = 0;

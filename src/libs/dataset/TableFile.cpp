@@ -5,6 +5,8 @@
 #include "Sqlite_p.h"
 #include "Value_p.h"
 
+#include <sqlite3.h>
+
 namespace dataset {
 
 namespace {
@@ -42,6 +44,9 @@ TableFile::TableFile(const QString& path, const QString& table, bool readOnly)
     } catch (const DatabaseError& error) {
         throw DatabaseError(QStringLiteral("not a table file (%1)").arg(error.message()));
     }
+    // A larger page cache than SQLite's 2 MB keeps a walk through a large
+    // table in index order from reading the same pages again and again.
+    m_db->exec("PRAGMA cache_size = -32768");
 
     sqlite::Statement columns(*m_db, "PRAGMA table_info(" + m_table + ')');
     while (columns.step()) {
@@ -124,12 +129,42 @@ void TableFile::bindAll(sqlite::Statement& statement, const std::vector<const Co
 
 Row TableFile::rowFrom(const sqlite::Statement& statement) const
 {
-    Row row;
-    row.rowid = statement.int64(0);
-    row.values.reserve(m_columns.size());
+    RowBuilder row(statement.int64(0), m_columns.size());
+    for (int column = 1; column <= int(m_columns.size()); ++column) {
+        switch (statement.columnType(column)) {
+        case SQLITE_INTEGER:
+            row.addInteger(statement.int64(column));
+            break;
+        case SQLITE_FLOAT:
+            row.addReal(statement.real(column));
+            break;
+        case SQLITE_NULL:
+            row.addNull();
+            break;
+        default: {
+            const QByteArray text = statement.utf8(column);
+            row.addText(text.constData(), int(text.size()));
+        }
+        }
+    }
+    return row.take();
+}
+
+std::vector<QVariant> TableFile::decode(const Row& row) const
+{
+    std::vector<QVariant> values;
+    values.reserve(m_columns.size());
     for (size_t i = 0; i < m_columns.size(); ++i)
-        row.values.push_back(value::read(statement, int(i) + 1, m_columns[i].kind));
-    return row;
+        values.push_back(row.value(i, m_columns[i].kind));
+    return values;
+}
+
+Row TableFile::encode(std::int64_t rowid, const std::vector<QVariant>& values) const
+{
+    RowBuilder row(rowid, m_columns.size());
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        row.addValue(m_columns[i].kind, values[i]);
+    return row.take();
 }
 
 Condition TableFile::equal(const IndexInfo::Key& key, const QVariant& value) const
@@ -206,20 +241,23 @@ std::vector<Condition> TableFile::following(const Row& from, Direction direction
     const bool forward = direction == Direction::Forward;
     const auto& keys = m_order.keys;
     std::vector<Condition> equalKeys;
+    const auto keyValue = [&](const IndexInfo::Key& key) {
+        return from.value(size_t(key.column), m_columns[size_t(key.column)].kind);
+    };
     for (const IndexInfo::Key& key : keys)
-        equalKeys.push_back(equal(key, from.values[size_t(key.column)]));
+        equalKeys.push_back(equal(key, keyValue(key)));
 
     // The rows after `from` are those with its keys and a further rowid, then
     // for each key from the last to the first: the same keys before it and a
     // value beyond `from`'s.
     std::vector<Condition> alternatives;
     std::vector<Condition> sameKeys = equalKeys;
-    sameKeys.push_back({forward ? "rowid > ?" : "rowid < ?", {{FieldKind::Integer, QVariant::fromValue(from.rowid)}}});
+    sameKeys.push_back({forward ? "rowid > ?" : "rowid < ?", {{FieldKind::Integer, QVariant::fromValue(from.rowid())}}});
     alternatives.push_back(conjunction(sameKeys));
     for (size_t level = keys.size(); level-- > 0;) {
         const std::vector<Condition> prefix(equalKeys.begin(), equalKeys.begin() + std::ptrdiff_t(level));
         const bool ascending = forward != keys[level].descending;
-        for (Condition& past : beyond(keys[level], from.values[size_t(keys[level].column)], ascending, false)) {
+        for (Condition& past : beyond(keys[level], keyValue(keys[level]), ascending, false)) {
             std::vector<Condition> parts = prefix;
             parts.push_back(std::move(past));
             alternatives.push_back(conjunction(parts));
@@ -344,7 +382,7 @@ int TableFile::autoIncColumn() const
     return -1;
 }
 
-std::int64_t TableFile::insert(Row& row)
+std::int64_t TableFile::insert(std::vector<QVariant>& values)
 {
     sqlite::Transaction transaction(*m_db);
     const int numbered = autoIncColumn();
@@ -363,7 +401,7 @@ std::int64_t TableFile::insert(Row& row)
             highest.step();
             number = std::max(number, highest.int64(0)) + 1;
         }
-        row.values[size_t(numbered)] = int(number);
+        values[size_t(numbered)] = int(number);
     }
 
     QByteArray placeholders;
@@ -372,7 +410,7 @@ std::int64_t TableFile::insert(Row& row)
     sqlite::Statement& statement =
         m_db->cached("INSERT INTO " + m_table + " (" + m_columnList + ") VALUES (" + placeholders + ')');
     for (size_t i = 0; i < m_columns.size(); ++i)
-        value::bind(statement, int(i) + 1, m_columns[i].kind, row.values[i]);
+        value::bind(statement, int(i) + 1, m_columns[i].kind, values[i]);
     statement.run();
     const std::int64_t rowid = m_db->lastInsertRowid();
     if (numbered >= 0)
@@ -381,7 +419,7 @@ std::int64_t TableFile::insert(Row& row)
     return rowid;
 }
 
-void TableFile::update(const Row& row)
+void TableFile::update(std::int64_t rowid, const std::vector<QVariant>& values)
 {
     QByteArray assignments;
     std::vector<size_t> written;
@@ -394,8 +432,8 @@ void TableFile::update(const Row& row)
     sqlite::Statement& statement = m_db->cached("UPDATE " + m_table + " SET " + assignments + " WHERE rowid = ?");
     int index = 1;
     for (size_t column : written)
-        value::bind(statement, index++, m_columns[column].kind, row.values[column]);
-    statement.bind(index, row.rowid);
+        value::bind(statement, index++, m_columns[column].kind, values[column]);
+    statement.bind(index, rowid);
     statement.run();
     if (m_db->changes() != 1)
         throw DatabaseError(QStringLiteral("Record/Key deleted."));

@@ -80,11 +80,15 @@ public:
     int countBefore(const Row& row);
     std::vector<Row> slice(int offset, int limit);
 
-    // Writes `row` as a new record; numbers the auto-increment column, if
-    // any, one above the highest number the file has ever given out.
-    std::int64_t insert(Row& row);
-    void update(const Row& row);
+    // Writes a new record, a value per column; numbers the auto-increment
+    // column, if any, one above the highest number the file has ever given out.
+    std::int64_t insert(std::vector<QVariant>& values);
+    void update(std::int64_t rowid, const std::vector<QVariant>& values);
     void remove(std::int64_t rowid);
+
+    // A row's values decoded, and values as a row.
+    std::vector<QVariant> decode(const Row& row) const;
+    Row encode(std::int64_t rowid, const std::vector<QVariant>& values) const;
 
 private:
     QByteArray selectSql(const std::vector<const Condition*>& conditions, Direction direction) const;

@@ -6,15 +6,11 @@
 #include <QLocale>
 #include <QStringList>
 
-#include <sqlite3.h>
-
 #include <limits>
 
 namespace dataset::value {
 
 namespace {
-
-constexpr const char* isoDate = "yyyy-MM-dd";
 
 // Day, month and year of two digits each (the year of four unless asked
 // otherwise) in the order and with the separator of the system's short date.
@@ -216,7 +212,7 @@ void bind(sqlite::Statement& statement, int index, FieldKind kind, const QVarian
         statement.bind(index, value.toString());
         break;
     case FieldKind::Date:
-        statement.bind(index, value.toDate().toString(QLatin1String(isoDate)));
+        statement.bind(index, storedText(value.toDate()));
         break;
     case FieldKind::AutoInc:
     case FieldKind::Integer:
@@ -229,26 +225,29 @@ void bind(sqlite::Statement& statement, int index, FieldKind kind, const QVarian
     }
 }
 
-QVariant read(const sqlite::Statement& statement, int column, FieldKind kind)
+// Parsed by hand: reading a date is on the path of every step through a table.
+QDate storedDate(const QByteArray& text)
 {
-    if (statement.isNull(column))
+    const auto digits = [&text](int from, int count) {
+        int number = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            number = number * 10 + (text[i] - '0');
+        }
+        return number;
+    };
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
         return {};
-    switch (kind) {
-    case FieldKind::Text:
-        return statement.text(column);
-    case FieldKind::Date: {
-        const QDate date = QDate::fromString(statement.text(column), QLatin1String(isoDate));
-        return date.isValid() ? QVariant(date) : QVariant();
-    }
-    case FieldKind::AutoInc:
-    case FieldKind::Integer:
-        return int(statement.int64(column));
-    case FieldKind::Boolean:
-        return statement.int64(column) != 0;
-    case FieldKind::Currency:
-        return statement.real(column);
-    }
-    return {};
+    const int year = digits(0, 4);
+    const int month = digits(5, 2);
+    const int day = digits(8, 2);
+    return year < 0 || month < 0 || day < 0 ? QDate() : QDate(year, month, day);
+}
+
+QString storedText(const QDate& date)
+{
+    return QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day());
 }
 
 } // namespace dataset::value

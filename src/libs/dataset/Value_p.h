@@ -25,7 +25,10 @@ QString displayText(FieldKind kind, const EditMask& mask, const QVariant& value)
 QString editText(FieldKind kind, const EditMask& mask, const QVariant& value);
 
 void bind(sqlite::Statement& statement, int index, FieldKind kind, const QVariant& value);
-QVariant read(const sqlite::Statement& statement, int column, FieldKind kind);
+
+// Dates as the files keep them: "yyyy-mm-dd".
+QDate storedDate(const QByteArray& text);
+QString storedText(const QDate& date);
 
 // Texts cut to a number of characters (code points), never inside a pair.
 QString cut(const QString& text, int characters);

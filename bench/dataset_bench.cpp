@@ -1,0 +1,489 @@
+// The table engine beside the raw SQLite statements a hand-written program
+// would run for the same effect, on a books table of 100,000 and 1,000,000
+// rows. Prints a table of medians and ratios at the end.
+//
+//   dataset_bench [--rows=100000,1000000] [--dir=/tmp/tomaril-bench] [benchmark flags]
+
+#include <dataset/Collation.h>
+#include <dataset/Schema.h>
+#include <dataset/Table.h>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <stdexcept>
+
+using dataset::FieldKind;
+using dataset::Table;
+
+namespace {
+
+QString benchDir = QStringLiteral("/tmp/tomaril-bench");
+
+dataset::TableSchema booksSchema()
+{
+    const auto text = [](const char* name, int size) { return dataset::FieldDef{QString::fromUtf8(name), FieldKind::Text, size}; };
+    return {QStringLiteral("Livro"),
+            {text("CAutor", 5), text("Título", 40), text("CEstilo", 5), {QStringLiteral("Aquisicao"), FieldKind::Date},
+             text("Localizacao", 20), text("Comentarios", 100), {QStringLiteral("Codigo"), FieldKind::AutoInc},
+             {QStringLiteral("Retirada"), FieldKind::Boolean}, text("NomeAutor", 40), text("NomeEstilo", 40),
+             {QStringLiteral("Contador"), FieldKind::Integer}, text("Tradutor", 40), text("Editora", 40)},
+            {{QStringLiteral("Ititulo"), {{QStringLiteral("Título")}}},
+             {QStringLiteral("icodigo"), {{QStringLiteral("Codigo")}}},
+             {QStringLiteral("iNomeAutor"), {{QStringLiteral("NomeAutor")}}},
+             {QStringLiteral("iNomeEstilo"), {{QStringLiteral("NomeEstilo")}}},
+             {QStringLiteral("iLocalizacao"), {{QStringLiteral("Localizacao")}}},
+             {QStringLiteral("icontador"), {{QStringLiteral("Contador"), true}}}}};
+}
+
+// ---- a raw connection, for the hand-written side
+
+struct Raw {
+    sqlite3* db = nullptr;
+    explicit Raw(const QString& path)
+    {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot open");
+        dataset::registerFoldCollation(db);
+    }
+    ~Raw() { sqlite3_close(db); }
+    void exec(const char* sql) const
+    {
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+    }
+};
+
+struct Stmt {
+    sqlite3_stmt* s = nullptr;
+    Stmt(sqlite3* db, const char* sql)
+    {
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    ~Stmt() { sqlite3_finalize(s); }
+    void text(int i, const QByteArray& t) const { sqlite3_bind_text(s, i, t.constData(), int(t.size()), SQLITE_TRANSIENT); }
+    void integer(int i, sqlite3_int64 v) const { sqlite3_bind_int64(s, i, v); }
+    bool step() const { return sqlite3_step(s) == SQLITE_ROW; }
+    void reset() const { sqlite3_reset(s); }
+    QString column(int i) const
+    {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+    }
+};
+
+// ---- generated data, made once per size and kept in benchDir
+
+const char* const words[] = {"Amor", "Casa", "Rio", "Sertão", "Noite", "Mar", "Vida", "Tempo", "Cidade", "Memória",
+                             "Sombra", "Vento", "Água", "Terra", "Pedra", "Luz", "Caminho", "Estrela", "Fogo", "Jardim"};
+const char* const authors[] = {"Machado de Assis", "Clarice Lispector", "Jorge Amado", "Graciliano Ramos",
+                               "Cecília Meireles", "Érico Veríssimo", "Rachel de Queiroz", "José de Alencar"};
+const char* const styles[] = {"Romance", "Poesia", "Conto", "Crônica", "Ensaio", "Teatro"};
+
+QByteArray titleFor(std::mt19937& random)
+{
+    QByteArray title;
+    for (int i = 0; i < 3; ++i)
+        title += QByteArray(words[random() % std::size(words)]) + (i < 2 ? " " : "");
+    return title + ' ' + QByteArray::number(int(random() % 1000));
+}
+
+// Each size in a folder of its own: the file's name is the table's.
+QString fileFor(int rows)
+{
+    return QDir(benchDir).filePath(QStringLiteral("%1/Livro.DB").arg(rows));
+}
+
+void generate(int rows)
+{
+    const QString path = fileFor(rows);
+    if (QFile::exists(path))
+        return;
+    std::fprintf(stderr, "generating %d rows in %s ...\n", rows, qPrintable(path));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString partial = path + QStringLiteral(".part");
+    QFile::remove(partial);
+    dataset::createTableFile(partial, booksSchema());
+    {
+        Raw raw(partial);
+        raw.exec("BEGIN");
+        Stmt insert(raw.db, "INSERT INTO Livro VALUES (NULL, ?1, '1', '2020-01-01', ?2, ?3, ?4, ?5, ?6, ?7, ?8, NULL, 'Editora')");
+        std::mt19937 random(42);
+        for (int i = 1; i <= rows; ++i) {
+            insert.text(1, titleFor(random));
+            insert.text(2, "E-" + QByteArray::number(int(random() % 500)));
+            insert.text(3, "Comentário do livro " + QByteArray::number(i));
+            insert.integer(4, i);
+            insert.integer(5, random() % 10 == 0);
+            insert.text(6, authors[random() % std::size(authors)]);
+            insert.text(7, styles[random() % std::size(styles)]);
+            insert.integer(8, random() % 50);
+            insert.step();
+            insert.reset();
+        }
+        raw.exec(QByteArray("PRAGMA user_version = " + QByteArray::number(rows)).constData());
+        raw.exec("COMMIT");
+    }
+    QFile::rename(partial, path);
+}
+
+// A scratch copy for the benchmarks that change the table.
+QString scratchCopy(int rows)
+{
+    const QString copy = QDir(benchDir).filePath(QStringLiteral("scratch/Livro.DB"));
+    QDir().mkpath(QFileInfo(copy).absolutePath());
+    QFile::remove(copy);
+    QFile::copy(fileFor(rows), copy);
+    return copy;
+}
+
+std::unique_ptr<Table> openTable(const QString& path, const QString& index = QStringLiteral("Ititulo"))
+{
+    auto table = std::make_unique<Table>(QStringLiteral("Livro"));
+    table->setDirectory(QFileInfo(path).absolutePath());
+    table->setFileName(QFileInfo(path).fileName());
+    table->setIndexName(index);
+    table->open();
+    return table;
+}
+
+QByteArray probeFor(std::mt19937& random)
+{
+    return QByteArray(words[random() % std::size(words)]) + ' ' + words[random() % std::size(words)];
+}
+
+// ---- the pairs
+
+void engineOpen(benchmark::State& state)
+{
+    const QString path = fileFor(int(state.range(0)));
+    for (auto _ : state) {
+        auto table = openTable(path);
+        benchmark::DoNotOptimize(table->field(QStringLiteral("Título")).asString());
+    }
+}
+
+void rawOpen(benchmark::State& state)
+{
+    const QByteArray path = fileFor(int(state.range(0))).toUtf8();
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        dataset::registerFoldCollation(db);
+        {
+            Stmt first(db, "SELECT rowid, * FROM Livro ORDER BY \"Título\" COLLATE FOLD, rowid LIMIT 1");
+            first.step();
+            benchmark::DoNotOptimize(first.column(2));
+        }
+        sqlite3_close(db);
+    }
+}
+
+void engineIndexSwitch(benchmark::State& state)
+{
+    auto table = openTable(fileFor(int(state.range(0))));
+    table->findNearest(QStringLiteral("Noite"));
+    bool byAuthor = false;
+    for (auto _ : state) {
+        byAuthor = !byAuthor;
+        table->setIndexName(byAuthor ? QStringLiteral("iNomeAutor") : QStringLiteral("Ititulo"));
+        table->next();
+        table->prior();
+        benchmark::DoNotOptimize(table->field(QStringLiteral("Título")).asString());
+    }
+}
+
+void rawIndexSwitch(benchmark::State& state)
+{
+    Raw raw(fileFor(int(state.range(0))));
+    Stmt current(raw.db, "SELECT rowid, \"Título\", NomeAutor FROM Livro WHERE \"Título\" >= 'NOITE' COLLATE FOLD "
+                         "ORDER BY \"Título\" COLLATE FOLD, rowid LIMIT 1");
+    current.step();
+    const sqlite3_int64 rowid = sqlite3_column_int64(current.s, 0);
+    const QByteArray title = current.column(1).toUtf8();
+    const QByteArray author = current.column(2).toUtf8();
+    current.reset();
+    Stmt byAuthor(raw.db, "SELECT rowid, * FROM Livro WHERE (NomeAutor COLLATE FOLD, rowid) > (?1, ?2) "
+                          "ORDER BY NomeAutor COLLATE FOLD, rowid LIMIT 1");
+    Stmt byTitle(raw.db, "SELECT rowid, * FROM Livro WHERE (\"Título\" COLLATE FOLD, rowid) > (?1, ?2) "
+                         "ORDER BY \"Título\" COLLATE FOLD, rowid LIMIT 1");
+    bool author_ = false;
+    for (auto _ : state) {
+        author_ = !author_;
+        const Stmt& next = author_ ? byAuthor : byTitle;
+        next.text(1, author_ ? author : title);
+        next.integer(2, rowid);
+        next.step();
+        benchmark::DoNotOptimize(next.column(2));
+        next.reset();
+    }
+}
+
+void engineNearest(benchmark::State& state)
+{
+    auto table = openTable(fileFor(int(state.range(0))));
+    std::mt19937 random(7);
+    for (auto _ : state) {
+        table->findNearest(QString::fromUtf8(probeFor(random)));
+        benchmark::DoNotOptimize(table->field(QStringLiteral("Título")).asString());
+    }
+}
+
+void rawNearest(benchmark::State& state)
+{
+    Raw raw(fileFor(int(state.range(0))));
+    Stmt seek(raw.db, "SELECT rowid, * FROM Livro WHERE \"Título\" >= ?1 COLLATE FOLD "
+                      "ORDER BY \"Título\" COLLATE FOLD, rowid LIMIT 1");
+    std::mt19937 random(7);
+    for (auto _ : state) {
+        seek.text(1, probeFor(random).toUpper());
+        seek.step();
+        benchmark::DoNotOptimize(seek.column(2));
+        seek.reset();
+    }
+}
+
+void engineExact(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    auto table = openTable(fileFor(rows), QStringLiteral("icodigo"));
+    std::mt19937 random(9);
+    for (auto _ : state) {
+        table->findKey({int(random() % unsigned(rows)) + 1});
+        benchmark::DoNotOptimize(table->field(QStringLiteral("Título")).asString());
+    }
+}
+
+void rawExact(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    Raw raw(fileFor(rows));
+    Stmt seek(raw.db, "SELECT rowid, * FROM Livro WHERE Codigo = ?1 ORDER BY Codigo, rowid LIMIT 1");
+    std::mt19937 random(9);
+    for (auto _ : state) {
+        seek.integer(1, int(random() % unsigned(rows)) + 1);
+        seek.step();
+        benchmark::DoNotOptimize(seek.column(2));
+        seek.reset();
+    }
+}
+
+void engineWalk(benchmark::State& state)
+{
+    auto table = openTable(fileFor(int(state.range(0))));
+    const dataset::Field& title = table->field(QStringLiteral("Título"));
+    for (auto _ : state) {
+        int seen = 0;
+        for (table->first(); !table->eof(); table->next()) {
+            benchmark::DoNotOptimize(title.asString());
+            ++seen;
+        }
+        if (seen != state.range(0))
+            state.SkipWithError("walk missed records");
+    }
+}
+
+void rawWalk(benchmark::State& state)
+{
+    Raw raw(fileFor(int(state.range(0))));
+    Stmt all(raw.db, "SELECT rowid, * FROM Livro ORDER BY \"Título\" COLLATE FOLD, rowid");
+    for (auto _ : state) {
+        while (all.step())
+            benchmark::DoNotOptimize(all.column(2));
+        all.reset();
+    }
+}
+
+void engineEditPost(benchmark::State& state)
+{
+    auto table = openTable(scratchCopy(int(state.range(0))));
+    table->findNearest(QStringLiteral("Mar"));
+    int count = 0;
+    for (auto _ : state) {
+        table->edit();
+        table->field(QStringLiteral("Contador")).setValue(++count);
+        table->post();
+    }
+}
+
+void rawEditPost(benchmark::State& state)
+{
+    Raw raw(scratchCopy(int(state.range(0))));
+    Stmt update(raw.db, "UPDATE Livro SET Contador = ?1 WHERE rowid = ?2");
+    int count = 0;
+    for (auto _ : state) {
+        update.integer(1, ++count);
+        update.integer(2, 1234);
+        update.step();
+        update.reset();
+    }
+}
+
+void engineInsertPost(benchmark::State& state)
+{
+    auto table = openTable(scratchCopy(int(state.range(0))));
+    std::mt19937 random(11);
+    for (auto _ : state) {
+        table->insert();
+        table->field(QStringLiteral("Título")).setValue(QString::fromUtf8(titleFor(random)));
+        table->field(QStringLiteral("NomeAutor")).setValue(QStringLiteral("Autor Novo"));
+        table->post();
+    }
+}
+
+void rawInsertPost(benchmark::State& state)
+{
+    Raw raw(scratchCopy(int(state.range(0))));
+    Stmt insert(raw.db, "INSERT INTO Livro (\"Título\", NomeAutor, Codigo) VALUES (?1, 'Autor Novo', "
+                        "(SELECT max(Codigo) + 1 FROM Livro))");
+    std::mt19937 random(11);
+    for (auto _ : state) {
+        insert.text(1, titleFor(random));
+        insert.step();
+        insert.reset();
+    }
+}
+
+void engineDelete(benchmark::State& state)
+{
+    auto table = openTable(scratchCopy(int(state.range(0))));
+    table->findNearest(QStringLiteral("Luz"));
+    for (auto _ : state)
+        table->remove();
+}
+
+void rawDelete(benchmark::State& state)
+{
+    Raw raw(scratchCopy(int(state.range(0))));
+    Stmt remove(raw.db, "DELETE FROM Livro WHERE rowid = ?1");
+    sqlite3_int64 rowid = 1000;
+    for (auto _ : state) {
+        remove.integer(1, rowid++);
+        remove.step();
+        remove.reset();
+    }
+}
+
+void engineCount(benchmark::State& state)
+{
+    auto table = openTable(fileFor(int(state.range(0))));
+    const auto notOnLoan = dataset::FilterExpression::parse(QStringLiteral("Retirada<>True"));
+    for (auto _ : state) {
+        table->setFilter(notOnLoan);
+        benchmark::DoNotOptimize(table->recordCount());
+        benchmark::DoNotOptimize(table->recordCount());
+        table->setFilter(std::nullopt);
+        benchmark::DoNotOptimize(table->recordCount());
+    }
+}
+
+void rawCount(benchmark::State& state)
+{
+    Raw raw(fileFor(int(state.range(0))));
+    Stmt filtered(raw.db, "SELECT count(*) FROM Livro WHERE coalesce(Retirada, 0) <> 1");
+    Stmt first(raw.db, "SELECT rowid, * FROM Livro WHERE coalesce(Retirada, 0) <> 1 "
+                       "ORDER BY \"Título\" COLLATE FOLD, rowid LIMIT 2");
+    Stmt all(raw.db, "SELECT count(*) FROM Livro");
+    for (auto _ : state) {
+        first.step();
+        first.reset();
+        filtered.step();
+        benchmark::DoNotOptimize(sqlite3_column_int(filtered.s, 0));
+        filtered.reset();
+        all.step();
+        benchmark::DoNotOptimize(sqlite3_column_int(all.s, 0));
+        all.reset();
+    }
+}
+
+// Collects the medians of the repetitions to print them side by side.
+class PairReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[run.run_name.function_name + '/' + run.run_name.args] = run.GetAdjustedRealTime(); // µs
+    }
+    std::map<std::string, double> medians;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    std::vector<int> sizes = {100000, 1000000};
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument.startsWith(QLatin1String("--rows="))) {
+            sizes.clear();
+            for (const QString& size : argument.mid(7).split(u','))
+                sizes.push_back(size.toInt());
+        } else if (argument.startsWith(QLatin1String("--dir="))) {
+            benchDir = argument.mid(6);
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    for (int size : sizes)
+        generate(size);
+
+    struct Pair {
+        const char* name;
+        void (*engine)(benchmark::State&);
+        void (*raw)(benchmark::State&);
+    };
+    const Pair pairs[] = {
+        {"open", engineOpen, rawOpen},
+        {"index switch + step", engineIndexSwitch, rawIndexSwitch},
+        {"nearest search", engineNearest, rawNearest},
+        {"exact search", engineExact, rawExact},
+        {"walk first to last", engineWalk, rawWalk},
+        {"edit + post", engineEditPost, rawEditPost},
+        {"insert + post", engineInsertPost, rawInsertPost},
+        {"delete", engineDelete, rawDelete},
+        {"filter + record count", engineCount, rawCount},
+    };
+    for (const Pair& pair : pairs) {
+        for (const char* side : {"engine", "raw"}) {
+            auto* registered = benchmark::RegisterBenchmark((std::string(pair.name) + "/" + side).c_str(),
+                                                            side[0] == 'e' ? pair.engine : pair.raw);
+            for (int size : sizes)
+                registered->Arg(size);
+            registered->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+        }
+    }
+
+    int restCount = int(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    PairReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\n%-24s %10s %14s %14s %8s\n", "operation", "rows", "engine (µs)", "raw (µs)", "ratio");
+    for (const Pair& pair : pairs) {
+        for (int size : sizes) {
+            std::string suffix = "/"; // built step by step: GCC 12 warns falsely on "/" + std::string
+            suffix += std::to_string(size);
+            const auto engine = reporter.medians.find(std::string(pair.name) + "/engine" + suffix);
+            const auto raw = reporter.medians.find(std::string(pair.name) + "/raw" + suffix);
+            if (engine == reporter.medians.end() || raw == reporter.medians.end())
+                continue;
+            std::printf("%-24s %10d %14.2f %14.2f %8.2f\n", pair.name, size, engine->second, raw->second,
+                        engine->second / raw->second);
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}
