@@ -196,7 +196,6 @@ void engineIndexSwitch(benchmark::State& state)
         byAuthor = !byAuthor;
         table->setIndexName(byAuthor ? QStringLiteral("iNomeAutor") : QStringLiteral("Ititulo"));
         table->next();
-        table->prior();
         benchmark::DoNotOptimize(table->field(QStringLiteral("Título")).asString());
     }
 }
@@ -211,19 +210,34 @@ void rawIndexSwitch(benchmark::State& state)
     const QByteArray title = current.column(1).toUtf8();
     const QByteArray author = current.column(2).toUtf8();
     current.reset();
-    Stmt byAuthor(raw.db, "SELECT rowid, * FROM Livro WHERE (NomeAutor COLLATE FOLD, rowid) > (?1, ?2) "
-                          "ORDER BY NomeAutor COLLATE FOLD, rowid LIMIT 1");
-    Stmt byTitle(raw.db, "SELECT rowid, * FROM Livro WHERE (\"Título\" COLLATE FOLD, rowid) > (?1, ?2) "
-                         "ORDER BY \"Título\" COLLATE FOLD, rowid LIMIT 1");
-    bool author_ = false;
+    // The next record in the other order: the same key with a further rowid,
+    // else the next key (one statement each, as a careful hand-written program
+    // would do it; a row-value comparison with a collation scans).
+    Stmt sameAuthor(raw.db, "SELECT rowid, * FROM Livro WHERE NomeAutor COLLATE FOLD = ?1 AND rowid > ?2 "
+                            "ORDER BY NomeAutor COLLATE FOLD, rowid LIMIT 1");
+    Stmt nextAuthor(raw.db, "SELECT rowid, * FROM Livro WHERE NomeAutor COLLATE FOLD > ?1 "
+                            "ORDER BY NomeAutor COLLATE FOLD, rowid LIMIT 1");
+    Stmt sameTitle(raw.db, "SELECT rowid, * FROM Livro WHERE \"Título\" COLLATE FOLD = ?1 AND rowid > ?2 "
+                           "ORDER BY \"Título\" COLLATE FOLD, rowid LIMIT 1");
+    Stmt nextTitle(raw.db, "SELECT rowid, * FROM Livro WHERE \"Título\" COLLATE FOLD > ?1 "
+                           "ORDER BY \"Título\" COLLATE FOLD, rowid LIMIT 1");
+    bool byAuthor = false;
     for (auto _ : state) {
-        author_ = !author_;
-        const Stmt& next = author_ ? byAuthor : byTitle;
-        next.text(1, author_ ? author : title);
-        next.integer(2, rowid);
-        next.step();
-        benchmark::DoNotOptimize(next.column(2));
-        next.reset();
+        byAuthor = !byAuthor;
+        const Stmt& same = byAuthor ? sameAuthor : sameTitle;
+        const QByteArray& key = byAuthor ? author : title;
+        same.text(1, key);
+        same.integer(2, rowid);
+        if (same.step()) {
+            benchmark::DoNotOptimize(same.column(2));
+        } else {
+            const Stmt& next = byAuthor ? nextAuthor : nextTitle;
+            next.text(1, key);
+            next.step();
+            benchmark::DoNotOptimize(next.column(2));
+            next.reset();
+        }
+        same.reset();
     }
 }
 
