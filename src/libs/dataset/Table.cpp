@@ -109,9 +109,7 @@ void Table::open()
             throw DatabaseError(QStringLiteral("file not found"));
         m_file = std::make_unique<TableFile>(path, QFileInfo(m_fileName).completeBaseName(), m_readOnly);
         bindFields();
-        m_file->setOrder(!m_indexFieldNames.isEmpty() ? findIndexOn(m_indexFieldNames)
-                             : !m_indexName.isEmpty()  ? findIndex(m_indexName)
-                                                       : IndexInfo{});
+        m_file->setOrder(orderFor(m_indexName, m_indexFieldNames));
         m_masterKey = masterKey();
         applyVisibility();
     } catch (const DatabaseError& failure) {
@@ -204,46 +202,42 @@ const IndexInfo& Table::findIndexOn(const QStringList& fields) const
     throw DatabaseError(QStringLiteral("no index on the fields '%1'").arg(fields.join(u';')));
 }
 
+IndexInfo Table::orderFor(const QString& name, const QStringList& fields) const
+{
+    if (!fields.isEmpty())
+        return findIndexOn(fields);
+    return name.isEmpty() ? IndexInfo{} : findIndex(name);
+}
+
 void Table::setIndexName(const QString& name)
 {
     if (name == m_indexName && m_indexFieldNames.isEmpty())
         return;
-    if (!active()) {
-        m_indexName = name;
-        m_indexFieldNames.clear();
-        return;
-    }
-    settle();
-    try {
-        m_file->setOrder(name.isEmpty() ? IndexInfo{} : findIndex(name));
-    } catch (const DatabaseError& failure) {
-        throw error(failure.message());
-    }
-    m_indexName = name;
-    m_indexFieldNames.clear();
-    forgetReadAhead();
-    notify(&DataSource::datasetChanged);
+    switchOrder(name, {});
 }
 
 void Table::setIndexFieldNames(const QStringList& fields)
 {
     if (fields == m_indexFieldNames)
         return;
-    if (!active()) {
-        m_indexFieldNames = fields;
-        m_indexName.clear();
-        return;
+    switchOrder({}, fields);
+}
+
+void Table::switchOrder(const QString& name, const QStringList& fields)
+{
+    if (active()) {
+        settle();
+        try {
+            m_file->setOrder(orderFor(name, fields));
+        } catch (const DatabaseError& failure) {
+            throw error(failure.message());
+        }
+        forgetReadAhead();
     }
-    settle();
-    try {
-        m_file->setOrder(fields.isEmpty() ? IndexInfo{} : findIndexOn(fields));
-    } catch (const DatabaseError& failure) {
-        throw error(failure.message());
-    }
+    m_indexName = name;
     m_indexFieldNames = fields;
-    m_indexName.clear();
-    forgetReadAhead();
-    notify(&DataSource::datasetChanged);
+    if (active())
+        notify(&DataSource::datasetChanged);
 }
 
 // ---- what is visible: the filter and the master's key

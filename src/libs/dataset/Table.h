@@ -148,6 +148,8 @@ private:
     void bindFields();
     const IndexInfo& findIndex(const QString& name) const;
     const IndexInfo& findIndexOn(const QStringList& fields) const;
+    IndexInfo orderFor(const QString& name, const QStringList& fields) const;
+    void switchOrder(const QString& name, const QStringList& fields);
     void applyVisibility();
     std::optional<QVariantList> masterKey() const;
     void followMaster();
