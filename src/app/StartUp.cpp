@@ -1,0 +1,63 @@
+#include "StartUp.h"
+
+#include <data/DataModuloForm.h>
+#include <shell/FormLayout.h>
+#include <shell/Principal.h>
+#include <shell/Sobre.h>
+#include <shell/Splash.h>
+
+#include <QApplication>
+#include <QFont>
+#include <QProgressBar>
+
+template <typename T>
+void StartUp::create(T*& global, int barPosition)
+{
+    auto object = std::make_unique<T>();
+    global = object.get();
+    m_owned.push_back({std::move(object), [&global] { global = nullptr; }});
+    if (barPosition > 0) {
+        SplashForm->PB1->setValue(barPosition);
+        SplashForm->PB1->repaint();
+    }
+}
+
+StartUp::StartUp()
+{
+    // The title is the application's name: Qt would add a display name to
+    // every window's caption. Message boxes take their caption from it.
+    QCoreApplication::setApplicationName(QStringLiteral("Tomaril"));
+    setApplicationHelpFile(QStringLiteral("tomaril.hlp"));
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QApplication::setFont(forms::windowFont());
+
+    // Not created like the others: it must not become the main window, and
+    // it owns itself until the main window closes it.
+    SplashForm = new TSplashForm;
+    SplashForm->show();
+    SplashForm->repaint();
+    QCoreApplication::processEvents();
+
+    // The long-lived objects in their fixed order, each with its place on the
+    // splash screen's bar; the data module comes last and opens the tables.
+    create(PrincipalForm);
+    create(SobreForm, 13);
+    create(DataModulo, 17);
+}
+
+// In the order of creation: the windows go before the data module they show.
+StartUp::~StartUp()
+{
+    delete SplashForm; // only when the main window never showed
+    SplashForm = nullptr;
+    for (Owned& owned : m_owned) {
+        owned.forget();
+        owned.object.reset();
+    }
+}
+
+int StartUp::run()
+{
+    PrincipalForm->showMaximized();
+    return QApplication::exec();
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QAction;
+class QMdiArea;
+class QMenu;
+class QToolButton;
+
+// The menu item and toolbar button (if any) of a command that opens a child
+// window at most once: disabled while its window is open.
+struct OpenOnceCommand {
+    QAction* menuItem = nullptr;
+    QToolButton* button = nullptr;
+
+    // The menu item first, then the button.
+    void disable() const;
+    // The button first, then the menu item.
+    void enable() const;
+};
+
+// The main window: the MDI frame with the menu bar and the toolbar.
+class TPrincipalForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TPrincipalForm(QWidget* parent = nullptr);
+
+    QMdiArea* mdiArea() const { return m_mdiArea; }
+
+    // The controls that other windows enable again when they close.
+    QAction* Biblioteca1;
+    QAction* Clientes1;
+    QAction* Autores1;
+    QAction* Estilos1;
+    QAction* Livros1;
+    QAction* Retirada2;
+    QAction* Procura1;
+    QAction* Pesquisa1;
+    QAction* PorComentrio1;
+    QAction* Reinicializa1;
+    QToolButton* ToolbarButton971;
+    QToolButton* ToolbarButton972;
+    QToolButton* ToolbarButton973;
+    QToolButton* ToolbarButton974;
+    QToolButton* ToolbarButton975;
+    QToolButton* ToolbarButton976;
+    QToolButton* ToolbarButton977;
+    QToolButton* ToolbarButton978;
+    QToolButton* ToolbarButton979;
+    QToolButton* ToolbarButton9710;
+
+    void Termina1Click();
+    void ToolbarButton9710Click();
+    void Ladoalado1Click();
+    void ndice1Click();
+    void Sobre1Click();
+
+    // Opens a window of an open-once command: creates it (it shows itself as
+    // an MDI child) and then disables the command; the window enables the
+    // command again when it closes. A window that fails to build leaves the
+    // command available.
+    template <typename Form>
+    void openOnce(const OpenOnceCommand& command)
+    {
+        new Form(this, command);
+        command.disable();
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormShow();
+    void buildMenu();
+    void buildToolbar(QWidget* panel);
+    QAction* item(const char* name) const;
+    void exitProgram();
+
+    QMdiArea* m_mdiArea;
+};
+
+extern TPrincipalForm* PrincipalForm;
+
+// The help file that F1 in an open menu opens: an application setting, made
+// once at start-up.
+void setApplicationHelpFile(const QString& fileName);
