@@ -1,0 +1,139 @@
+#include "DataFolder.h"
+
+#include <TestApplication.h>
+
+#include <app/StartUp.h>
+#include <data/DataModuloForm.h>
+#include <shell/Principal.h>
+#include <shell/Sobre.h>
+#include <shell/Splash.h>
+
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// What was true at each step of the start-up, seen from outside.
+class StartUpWatcher : public QObject {
+public:
+    StartUpWatcher() { qApp->installEventFilter(this); }
+    ~StartUpWatcher() override { qApp->removeEventFilter(this); }
+
+    QStringList steps;
+    QString splashWhenShown;
+    QString mainWindowWhenShown;
+    QPointer<TSplashForm> splash;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show)
+            return QObject::eventFilter(watched, event);
+        if (auto* shown = qobject_cast<TSplashForm*>(watched); shown && !splash) {
+            splash = shown;
+            const auto* title = shown->findChild<QLabel*>(QStringLiteral("Label1"));
+            splashWhenShown = QStringLiteral("%1 bar %2/%3, main window %4")
+                                  .arg(title->text())
+                                  .arg(shown->PB1->value())
+                                  .arg(shown->PB1->maximum())
+                                  .arg(PrincipalForm ? QStringLiteral("exists") : QStringLiteral("not yet"));
+            connect(shown->PB1, &QProgressBar::valueChanged, this, [this](int value) {
+                steps << QStringLiteral("%1: about box %2, data module %3")
+                             .arg(value)
+                             .arg(SobreForm ? QStringLiteral("yes") : QStringLiteral("no"))
+                             .arg(DataModulo ? QStringLiteral("yes") : QStringLiteral("no"));
+            });
+        } else if (watched == PrincipalForm && mainWindowWhenShown.isEmpty()) {
+            mainWindowWhenShown = QStringLiteral("bar %1").arg(splash ? splash->PB1->value() : -1);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Starts the program in `directory` and ends it once its main window is up.
+int startAndEnd(const QString& directory)
+{
+    datafolder::CurrentDirectory here(directory);
+    StartUp startUp;
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    return startUp.run();
+}
+
+} // namespace
+
+class StartUpTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void ordersTheLongLivedObjects();
+    void everyTableMissing();
+    void globalsClearedAtTheEnd();
+};
+
+void StartUpTest::ordersTheLongLivedObjects()
+{
+    datafolder::DataFolder folder;
+    StartUpWatcher watcher;
+    QPointer<TSplashForm> splash;
+    {
+        datafolder::CurrentDirectory here(folder.files.directory());
+        StartUp startUp;
+        QString running;
+        QTimer::singleShot(0, qApp, [&] {
+            running = QStringLiteral("main window %1, splash %2, books %3, data in %4")
+                          .arg(PrincipalForm->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"))
+                          .arg(SplashForm ? QStringLiteral("still there") : QStringLiteral("gone"))
+                          .arg(DataModulo->Livro.active() ? QStringLiteral("open") : QStringLiteral("closed"))
+                          .arg(DataModulo->dataDirectory());
+            QCoreApplication::exit(0);
+        });
+        QCOMPARE(startUp.run(), 0);
+        QCOMPARE(running, QStringLiteral("main window shown, splash gone, books open, data in ") + folder.files.directory());
+        splash = watcher.splash;
+    }
+    QCOMPARE(watcher.splashWhenShown, QStringLiteral("TOMARIL bar 0/17, main window not yet"));
+    QCOMPARE(watcher.steps, (QStringList{QStringLiteral("13: about box yes, data module no"),
+                                         QStringLiteral("17: about box yes, data module yes")}));
+    QCOMPARE(watcher.mainWindowWhenShown, QStringLiteral("bar 17"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!splash);
+    QVERIFY(testsupport::TestApplication::instance().takeErrors().isEmpty());
+}
+
+void StartUpTest::everyTableMissing()
+{
+    testsupport::TableFiles empty;
+    datafolder::CurrentDirectory here(empty.directory());
+    StartUp startUp;
+    bool shown = false;
+    QStringList open;
+    QTimer::singleShot(0, qApp, [&] {
+        shown = PrincipalForm->isVisible();
+        for (const dataset::Table* table : DataModulo->TabelasPrincipais())
+            if (table->active())
+                open << table->name();
+        QCoreApplication::exit(0);
+    });
+    QCOMPARE(startUp.run(), 0);
+    QVERIFY(shown);
+    QCOMPARE(open, QStringList());
+    const QStringList errors = testsupport::TestApplication::instance().takeErrors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].contains(QStringLiteral("Biblioteca.db")), qPrintable(errors[0]));
+}
+
+void StartUpTest::globalsClearedAtTheEnd()
+{
+    datafolder::DataFolder folder;
+    QCOMPARE(startAndEnd(folder.files.directory()), 0);
+    QCOMPARE(PrincipalForm, nullptr);
+    QCOMPARE(SobreForm, nullptr);
+    QCOMPARE(DataModulo, nullptr);
+    QCOMPARE(SplashForm, nullptr);
+}
+
+TOMARIL_TEST_MAIN(StartUpTest)
+#include "tst_startup.moc"
