@@ -386,15 +386,12 @@ void rawDelete(benchmark::State& state)
     }
 }
 
+// A fresh count: the first after a change of the visible records.
 void engineCount(benchmark::State& state)
 {
     auto table = openTable(fileFor(int(state.range(0))));
-    const auto notOnLoan = dataset::FilterExpression::parse(QStringLiteral("Retirada<>True"));
     for (auto _ : state) {
-        table->setFilter(notOnLoan);
-        benchmark::DoNotOptimize(table->recordCount());
-        benchmark::DoNotOptimize(table->recordCount());
-        table->setFilter(std::nullopt);
+        table->setFilter(std::nullopt); // forgets the count, moves nothing
         benchmark::DoNotOptimize(table->recordCount());
     }
 }
@@ -402,19 +399,40 @@ void engineCount(benchmark::State& state)
 void rawCount(benchmark::State& state)
 {
     Raw raw(fileFor(int(state.range(0))));
-    Stmt filtered(raw.db, "SELECT count(*) FROM Livro WHERE coalesce(Retirada, 0) <> 1");
-    Stmt first(raw.db, "SELECT rowid, * FROM Livro WHERE coalesce(Retirada, 0) <> 1 "
-                       "ORDER BY \"Título\" COLLATE FOLD, rowid LIMIT 2");
     Stmt all(raw.db, "SELECT count(*) FROM Livro");
     for (auto _ : state) {
-        first.step();
+        all.step();
+        benchmark::DoNotOptimize(sqlite3_column_int(all.s, 0));
+        all.reset();
+    }
+}
+
+// The loan window's filter: switched on, it stands on the first visible
+// book; then the visible books are counted.
+void engineFilterCount(benchmark::State& state)
+{
+    auto table = openTable(fileFor(int(state.range(0))));
+    const auto notOnLoan = dataset::FilterExpression::parse(QStringLiteral("Retirada<>True"));
+    for (auto _ : state) {
+        table->setFilter(notOnLoan);
+        benchmark::DoNotOptimize(table->recordCount());
+        table->dropFilter();
+    }
+}
+
+void rawFilterCount(benchmark::State& state)
+{
+    Raw raw(fileFor(int(state.range(0))));
+    Stmt first(raw.db, "SELECT rowid, * FROM Livro WHERE coalesce(Retirada, 0) <> 1 "
+                       "ORDER BY \"Título\" COLLATE FOLD, rowid LIMIT 2");
+    Stmt filtered(raw.db, "SELECT count(*) FROM Livro WHERE coalesce(Retirada, 0) <> 1");
+    for (auto _ : state) {
+        while (first.step())
+            benchmark::DoNotOptimize(first.column(2));
         first.reset();
         filtered.step();
         benchmark::DoNotOptimize(sqlite3_column_int(filtered.s, 0));
         filtered.reset();
-        all.step();
-        benchmark::DoNotOptimize(sqlite3_column_int(all.s, 0));
-        all.reset();
     }
 }
 
@@ -468,7 +486,8 @@ int main(int argc, char** argv)
         {"edit + post", engineEditPost, rawEditPost},
         {"insert + post", engineInsertPost, rawInsertPost},
         {"delete", engineDelete, rawDelete},
-        {"filter + record count", engineCount, rawCount},
+        {"record count", engineCount, rawCount},
+        {"filter on + count", engineFilterCount, rawFilterCount},
     };
     for (const Pair& pair : pairs) {
         for (const char* side : {"engine", "raw"}) {
