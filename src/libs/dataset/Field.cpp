@@ -72,6 +72,11 @@ QString Field::displayText() const
     return value::displayText(kind(), m_mask, m_table.valueAt(m_column));
 }
 
+QString Field::displayText(const Row& row) const
+{
+    return value::displayText(kind(), m_mask, valueIn(row));
+}
+
 QString Field::editText() const
 {
     return value::editText(kind(), m_mask, m_table.valueAt(m_column));

@@ -47,6 +47,8 @@ public:
     // What a report or a read-only control shows: texts laid onto their mask,
     // dates and amounts in the system's formats, True/False.
     QString displayText() const;
+    // The same for this field in a record read by Table::visibleRows.
+    QString displayText(const Row& row) const;
     // What an edit control shows and takes back (dates as the mask has them).
     QString editText() const;
     void setEditText(const QString& text);

@@ -423,7 +423,12 @@ void Table::step(bool forward)
         m_ahead.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     }
     if (m_ahead.empty()) {
-        (forward ? m_eof : m_bof) = true;
+        // Standing at an end is news to a navigator even though the record stays.
+        bool& atEnd = forward ? m_eof : m_bof;
+        if (!atEnd) {
+            atEnd = true;
+            notify(&DataSource::recordChanged);
+        }
         return;
     }
     Row row = std::move(m_ahead.front());
@@ -590,7 +595,7 @@ void Table::post()
     checkActive();
     if (!isEditing())
         throw error(QStringLiteral("Dataset not in edit or insert mode"));
-    notify(&DataSource::updateRecord);
+    collectUpdates();
     if (m_beforePost)
         m_beforePost(*this);
     std::vector<QVariant> values = m_buffer;
@@ -669,11 +674,27 @@ void Table::settle()
 {
     if (!isEditing())
         return;
-    notify(&DataSource::updateRecord);
+    collectUpdates();
     if (m_modified)
         post();
     else
         cancel();
+}
+
+void Table::rejectUpdate(std::exception_ptr error)
+{
+    if (!m_rejectedUpdate)
+        m_rejectedUpdate = std::move(error);
+}
+
+// Asks the bound controls for what they hold; the first refusal ends the
+// operation under way.
+void Table::collectUpdates()
+{
+    m_rejectedUpdate = nullptr;
+    notify(&DataSource::updateRecord);
+    if (m_rejectedUpdate)
+        std::rethrow_exception(std::exchange(m_rejectedUpdate, nullptr));
 }
 
 // ---- fields

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -93,6 +94,10 @@ public:
     void remove();
     // Posts a modified pending edit, cancels an unmodified one.
     void settle();
+    // For a bound control that cannot write what it holds when asked through
+    // DataSource::updateRecord: the post or settle under way fails with this
+    // error instead of going on without the control's value.
+    void rejectUpdate(std::exception_ptr error);
 
     void first();
     void last();
@@ -161,6 +166,7 @@ private:
     void resync(const Row& posted);
     void forgetReadAhead();
     void notifyState();
+    void collectUpdates();
     template <typename Signal>
     void notify(Signal signal);
 
@@ -182,6 +188,7 @@ private:
     Handler m_afterPost;
     Handler m_beforeDelete;
     std::vector<DataSource*> m_sources;
+    std::exception_ptr m_rejectedUpdate;
 
     std::unique_ptr<TableFile> m_file;
     State m_state = State::Inactive;

@@ -72,6 +72,8 @@ private Q_SLOTS:
     void eventsReachEveryDataSource();
     void autoEditDecidesWhoStartsEditing();
     void recordCountFollowsChanges();
+    void aControlThatCannotWriteStopsThePost();
+    void reachingAnEndIsTold();
 };
 
 void TableTest::openFailures_data()
@@ -624,6 +626,49 @@ void TableTest::recordCountFollowsChanges()
     QCOMPARE(table.recordCount(), 6);
     table.remove();
     QCOMPARE(table.recordCount(), 5);
+}
+
+void TableTest::aControlThatCannotWriteStopsThePost()
+{
+    books::Fixture fixture;
+    Table& table = fixture.open();
+    dataset::DataSource source;
+    source.setTable(&table);
+    bool refuse = true;
+    connect(&source, &dataset::DataSource::updateRecord, this, [&] {
+        if (refuse)
+            table.rejectUpdate(std::make_exception_ptr(DatabaseError(QStringLiteral("'31/02' is not a valid date"))));
+    });
+    int posts = 0;
+    table.setBeforePost([&](Table&) { ++posts; });
+    table.edit();
+    table.field(QStringLiteral("Localizacao")).setValue(QStringLiteral("R-1"));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, table.post());
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, table.next());
+    QCOMPARE(table.state(), Table::State::Edit);
+    QCOMPARE(posts, 0);
+    refuse = false;
+    table.post();
+    QCOMPARE(posts, 1);
+}
+
+void TableTest::reachingAnEndIsTold()
+{
+    books::Fixture fixture;
+    Table& table = fixture.open();
+    dataset::DataSource source;
+    source.setTable(&table);
+    table.last();
+    table.prior();
+    testsupport::EventLog log(source);
+    table.next();
+    QCOMPARE(log.take(), QStringLiteral("record"));
+    QVERIFY(!table.eof());
+    table.next();
+    QCOMPARE(log.take(), QStringLiteral("record"));
+    QVERIFY(table.eof());
+    table.next();
+    QCOMPARE(log.take(), QString());
 }
 
 TOMARIL_TEST_MAIN(TableTest)

@@ -1,0 +1,166 @@
+#include "DBEdit.h"
+
+#include "EditKeys_p.h"
+#include "FieldLink.h"
+
+#include <dataset/DataSource.h>
+#include <dataset/EditMask.h>
+#include <dataset/Errors.h>
+#include <dataset/Field.h>
+#include <dataset/Table.h>
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLocale>
+
+namespace dbwidgets {
+
+namespace {
+
+// The separator of the system's short date, which "/" stands for in a mask.
+QChar dateSeparator()
+{
+    const QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    for (const QChar c : format)
+        if (!c.isLetter())
+            return c;
+    return u'/';
+}
+
+// Our masks in QLineEdit's terms: the required (0) and the optional (9)
+// digit trade their letters, literals are escaped.
+QString inputMaskFor(const dataset::EditMask& mask)
+{
+    if (mask.isEmpty())
+        return {};
+    static const QString special = QStringLiteral("AaNnXx90Dd#HhBb<>!\\[]{};");
+    QString qt;
+    for (const dataset::EditMask::Position& position : mask.positions()) {
+        if (!position.literal) {
+            qt += position.character == u'0' ? u'9' : u'0';
+            continue;
+        }
+        const QChar literal = position.character == u'/' ? dateSeparator() : position.character;
+        if (special.contains(literal))
+            qt += u'\\';
+        qt += literal;
+    }
+    return qt + u';' + mask.blank();
+}
+
+} // namespace
+
+DBEdit::DBEdit(QWidget* parent)
+    : QLineEdit(parent)
+    , m_link(new FieldLink(this))
+    , m_unmaskedMaxLength(maxLength())
+{
+    connect(m_link, &FieldLink::changed, this, &DBEdit::refresh);
+    m_link->setWriter([this] { write(); });
+    refresh();
+}
+
+dataset::DataSource* DBEdit::dataSource() const
+{
+    return m_link->dataSource();
+}
+
+void DBEdit::setDataSource(dataset::DataSource* source)
+{
+    m_link->setDataSource(source);
+}
+
+QString DBEdit::dataField() const
+{
+    return m_link->fieldName();
+}
+
+void DBEdit::setDataField(const QString& name)
+{
+    m_link->setFieldName(name);
+}
+
+void DBEdit::refresh()
+{
+    const dataset::Field* field = m_link->field();
+    const QString mask = field ? inputMaskFor(field->editMask()) : QString();
+    applyMask(mask);
+    const bool editForm = !mask.isEmpty() || m_focused || m_link->editing();
+    setText(!field ? QString() : editForm ? field->editText() : field->displayText());
+    setModified(false);
+    setReadOnly(!m_link->editing());
+}
+
+void DBEdit::applyMask(const QString& mask)
+{
+    if (mask == inputMask())
+        return;
+    if (inputMask().isEmpty())
+        m_unmaskedMaxLength = maxLength();
+    setInputMask(mask);
+    if (mask.isEmpty())
+        setMaxLength(m_unmaskedMaxLength);
+}
+
+// The text as the field takes it: every position of a mask in place, the
+// empty ones blank.
+QString DBEdit::typedText() const
+{
+    if (inputMask().isEmpty())
+        return text();
+    const dataset::Field* field = m_link->field();
+    QString typed = displayText();
+    if (field)
+        typed.replace(field->editMask().blank(), u' ');
+    while (typed.endsWith(u' '))
+        typed.chop(1);
+    return typed;
+}
+
+void DBEdit::write()
+{
+    dataset::Field* field = m_link->field();
+    if (!field || !isModified())
+        return;
+    field->setEditText(typedText());
+    refresh();
+}
+
+void DBEdit::focusInEvent(QFocusEvent* event)
+{
+    if (!m_focused) {
+        m_focused = true;
+        refresh();
+    }
+    QLineEdit::focusInEvent(event);
+}
+
+void DBEdit::focusOutEvent(QFocusEvent* event)
+{
+    // A menu or another window taking the focus for a while is not leaving.
+    const bool leaving = event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
+    QLineEdit::focusOutEvent(event);
+    if (!leaving)
+        return;
+    m_focused = false;
+    dataset::guarded([this] { write(); });
+    if (!isModified())
+        refresh();
+}
+
+void DBEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        refresh();
+        selectAll();
+        event->accept();
+        return;
+    }
+    if (isReadOnly() && changesText(*event) && m_link->canStartEdit() && !m_link->edit()) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+} // namespace dbwidgets

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace dataset {
+class DataSource;
+}
+
+namespace dbwidgets {
+
+class FieldLink;
+
+// A line edit bound to one field of a data source's current record.
+//
+// It shows the field's edit text while it has the focus or the table is being
+// edited, and its display text otherwise; a field with an edit mask is always
+// shown through the mask. Typing is refused unless the table is being edited
+// or the data source may start an edit by itself. What was typed is written
+// into the field when the edit loses the focus and when the table posts;
+// Escape takes the field's value back. The length limit is QLineEdit's own
+// maxLength; a mask sets its own.
+class DBEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit DBEdit(QWidget* parent = nullptr);
+
+    dataset::DataSource* dataSource() const;
+    void setDataSource(dataset::DataSource* source);
+    QString dataField() const;
+    void setDataField(const QString& name);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void refresh();
+    void applyMask(const QString& mask);
+    void write();
+    QString typedText() const;
+
+    FieldLink* m_link;
+    bool m_focused = false;
+    int m_unmaskedMaxLength = 0;
+};
+
+} // namespace dbwidgets

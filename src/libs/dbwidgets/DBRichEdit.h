@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+namespace dataset {
+class DataSource;
+}
+
+namespace dbwidgets {
+
+class FieldLink;
+
+// A multi-line plain-text edit bound to one field, with word wrap and a
+// vertical scroll bar; otherwise the same contract as DBEdit. Its length
+// limit counts characters; 0 sets none.
+class DBRichEdit : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit DBRichEdit(QWidget* parent = nullptr);
+
+    dataset::DataSource* dataSource() const;
+    void setDataSource(dataset::DataSource* source);
+    QString dataField() const;
+    void setDataField(const QString& name);
+
+    int maxLength() const { return m_maxLength; }
+    void setMaxLength(int length);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    void refresh();
+    void write();
+    bool isModified() const;
+    // How many characters may still be typed in place of the selection.
+    int room() const;
+
+    FieldLink* m_link;
+    bool m_focused = false;
+    int m_maxLength = 0;
+};
+
+} // namespace dbwidgets

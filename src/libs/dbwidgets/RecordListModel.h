@@ -1,0 +1,69 @@
+#pragma once
+
+#include <dataset/DataSource.h>
+#include <dataset/Row.h>
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace dataset {
+class Field;
+class Table;
+} // namespace dataset
+
+namespace dbwidgets {
+
+// The visible records of a data source's table, in the cursor's order, one
+// row each, with a column per named field. Records are read in windows as
+// the view asks for them, without moving the cursor; the model resets when
+// the table's visible records or their order may have changed.
+class RecordListModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    // The stored value of a cell, and the record's bookmark.
+    enum Role { ValueRole = Qt::UserRole, BookmarkRole };
+
+    explicit RecordListModel(QObject* parent = nullptr);
+
+    dataset::DataSource* dataSource() const { return m_source; }
+    void setDataSource(dataset::DataSource* source);
+    const QStringList& fieldNames() const { return m_fieldNames; }
+    void setFieldNames(const QStringList& names);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Display texts that begin with a text are found by reading the records
+    // in growing windows, not one by one.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
+
+    // The row of the table's current record; -1 when it has none.
+    int currentRow() const;
+    // Moves the table's cursor onto the row's record (settling first);
+    // false when the record is no longer visible.
+    bool moveTo(int row);
+
+private:
+    dataset::Table* table() const;
+    dataset::Field* fieldAt(int column) const;
+    const dataset::Row* rowAt(int row) const;
+    void reset();
+    void stateChanged();
+
+    QPointer<dataset::DataSource> m_source;
+    QStringList m_fieldNames;
+    const dataset::Table* m_shownTable = nullptr; // the open table the rows come from, compared only
+    mutable std::optional<int> m_count;
+    mutable int m_windowStart = 0;
+    mutable std::vector<dataset::Row> m_window;
+    mutable bool m_readFailed = false;
+};
+
+} // namespace dbwidgets
