@@ -1,7 +1,11 @@
 #include "StartUp.h"
 
 #include <data/DataModuloForm.h>
-#include <shell/FormLayout.h>
+#include <records/BuscaCliente.h>
+#include <records/BuscaCliente2.h>
+#include <records/BuscaTitulo.h>
+#include <records/BuscaTitulo2.h>
+#include <forms/FormLayout.h>
 #include <shell/Principal.h>
 #include <shell/Sobre.h>
 #include <shell/Splash.h>
@@ -41,6 +45,10 @@ StartUp::StartUp()
     // The long-lived objects in their fixed order, each with its place on the
     // splash screen's bar; the data module comes last and opens the tables.
     create(PrincipalForm);
+    create(BuscaCliente2Form, 2);
+    create(BuscaTitulo2Form, 3);
+    create(BuscaClienteForm, 4);
+    create(BuscaTituloForm, 5);
     create(SobreForm, 13);
     create(DataModulo, 17);
 }

@@ -1,7 +1,7 @@
 #include "Principal.h"
 
-#include "Bind.h"
-#include "FormLayout.h"
+#include <forms/Bind.h>
+#include <forms/FormLayout.h>
 #include "Sobre.h"
 #include "Splash.h"
 
@@ -111,20 +111,6 @@ constexpr ToolbarEntry toolbar[] = {
 void setApplicationHelpFile(const QString& fileName)
 {
     qApp->setProperty(helpFileProperty, fileName);
-}
-
-void OpenOnceCommand::disable() const
-{
-    menuItem->setEnabled(false);
-    if (button)
-        button->setEnabled(false);
-}
-
-void OpenOnceCommand::enable() const
-{
-    if (button)
-        button->setEnabled(true);
-    menuItem->setEnabled(true);
 }
 
 TPrincipalForm::TPrincipalForm(QWidget* parent)

@@ -1,23 +1,13 @@
 #pragma once
 
+#include <forms/OpenOnceCommand.h>
+
 #include <QMainWindow>
 
 class QAction;
 class QMdiArea;
 class QMenu;
 class QToolButton;
-
-// The menu item and toolbar button (if any) of a command that opens a child
-// window at most once: disabled while its window is open.
-struct OpenOnceCommand {
-    QAction* menuItem = nullptr;
-    QToolButton* button = nullptr;
-
-    // The menu item first, then the button.
-    void disable() const;
-    // The button first, then the menu item.
-    void enable() const;
-};
 
 // The main window: the MDI frame with the menu bar and the toolbar.
 class TPrincipalForm : public QMainWindow {
@@ -63,7 +53,7 @@ public:
     template <typename Form>
     void openOnce(const OpenOnceCommand& command)
     {
-        new Form(this, command);
+        new Form(m_mdiArea, command); // owned by the MDI area it shows itself in
         command.disable();
     }
 

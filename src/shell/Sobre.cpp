@@ -1,6 +1,6 @@
 #include "Sobre.h"
 
-#include "FormLayout.h"
+#include <forms/FormLayout.h>
 
 #include <QFrame>
 #include <QIcon>

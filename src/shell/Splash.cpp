@@ -1,6 +1,6 @@
 #include "Splash.h"
 
-#include "FormLayout.h"
+#include <forms/FormLayout.h>
 
 #include <QFrame>
 #include <QIcon>

@@ -4,6 +4,10 @@
 
 #include <app/StartUp.h>
 #include <data/DataModuloForm.h>
+#include <records/BuscaCliente.h>
+#include <records/BuscaCliente2.h>
+#include <records/BuscaTitulo.h>
+#include <records/BuscaTitulo2.h>
 #include <shell/Principal.h>
 #include <shell/Sobre.h>
 #include <shell/Splash.h>
@@ -41,10 +45,11 @@ protected:
                                   .arg(shown->PB1->maximum())
                                   .arg(PrincipalForm ? QStringLiteral("exists") : QStringLiteral("not yet"));
             connect(shown->PB1, &QProgressBar::valueChanged, this, [this](int value) {
-                steps << QStringLiteral("%1: about box %2, data module %3")
+                const auto made = [](const QObject* global) { return global ? QStringLiteral("+") : QStringLiteral("-"); };
+                steps << QStringLiteral("%1: %2%3%4%5 %6 %7")
                              .arg(value)
-                             .arg(SobreForm ? QStringLiteral("yes") : QStringLiteral("no"))
-                             .arg(DataModulo ? QStringLiteral("yes") : QStringLiteral("no"));
+                             .arg(made(BuscaCliente2Form), made(BuscaTitulo2Form), made(BuscaClienteForm),
+                                  made(BuscaTituloForm), made(SobreForm), made(DataModulo));
             });
         } else if (watched == PrincipalForm && mainWindowWhenShown.isEmpty()) {
             mainWindowWhenShown = QStringLiteral("bar %1").arg(splash ? splash->PB1->value() : -1);
@@ -95,8 +100,11 @@ void StartUpTest::ordersTheLongLivedObjects()
         splash = watcher.splash;
     }
     QCOMPARE(watcher.splashWhenShown, QStringLiteral("TOMARIL bar 0/17, main window not yet"));
-    QCOMPARE(watcher.steps, (QStringList{QStringLiteral("13: about box yes, data module no"),
-                                         QStringLiteral("17: about box yes, data module yes")}));
+    // Look-up dialogs of loans by name and by title, of borrowers, of books;
+    // then the about box, then the data module.
+    QCOMPARE(watcher.steps, (QStringList{QStringLiteral("2: +--- - -"), QStringLiteral("3: ++-- - -"),
+                                         QStringLiteral("4: +++- - -"), QStringLiteral("5: ++++ - -"),
+                                         QStringLiteral("13: ++++ + -"), QStringLiteral("17: ++++ + +")}));
     QCOMPARE(watcher.mainWindowWhenShown, QStringLiteral("bar 17"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!splash);
@@ -131,6 +139,8 @@ void StartUpTest::globalsClearedAtTheEnd()
     QCOMPARE(startAndEnd(folder.files.directory()), 0);
     QCOMPARE(PrincipalForm, nullptr);
     QCOMPARE(SobreForm, nullptr);
+    QCOMPARE(BuscaClienteForm, nullptr);
+    QCOMPARE(BuscaTitulo2Form, nullptr);
     QCOMPARE(DataModulo, nullptr);
     QCOMPARE(SplashForm, nullptr);
 }

@@ -1,0 +1,11 @@
+#include "BuscaCliente.h"
+
+#include <data/DataModuloForm.h>
+
+TBuscaClienteForm* BuscaClienteForm = nullptr;
+
+TBuscaClienteForm::TBuscaClienteForm()
+    : LookupDialog({"BuscaClienteForm", QStringLiteral("Busca Cliente"), [] () -> dataset::Table& { return DataModulo->Cliente; },
+                    QStringLiteral("inome")})
+{
+}

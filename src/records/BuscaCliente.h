@@ -1,0 +1,13 @@
+#pragma once
+
+#include "LookupDialog.h"
+
+// Finds a borrower by the beginning of the name.
+class TBuscaClienteForm : public LookupDialog {
+    Q_OBJECT
+
+public:
+    TBuscaClienteForm();
+};
+
+extern TBuscaClienteForm* BuscaClienteForm;

@@ -1,0 +1,11 @@
+#include "BuscaTitulo.h"
+
+#include <data/DataModuloForm.h>
+
+TBuscaTituloForm* BuscaTituloForm = nullptr;
+
+TBuscaTituloForm::TBuscaTituloForm()
+    : LookupDialog({"BuscaTituloForm", QStringLiteral("Busca Livro"), [] () -> dataset::Table& { return DataModulo->Livro; },
+                    QStringLiteral("ititulo")})
+{
+}

@@ -1,0 +1,11 @@
+#include "BuscaTitulo2.h"
+
+#include <data/DataModuloForm.h>
+
+TBuscaTitulo2Form* BuscaTitulo2Form = nullptr;
+
+TBuscaTitulo2Form::TBuscaTitulo2Form()
+    : LookupDialog({"BuscaTitulo2Form", QStringLiteral("Busca Livro"), [] () -> dataset::Table& { return DataModulo->Retirada; },
+                    QStringLiteral("ititulo")})
+{
+}

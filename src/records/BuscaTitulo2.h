@@ -1,0 +1,13 @@
+#pragma once
+
+#include "LookupDialog.h"
+
+// Finds a loan by the book's title it keeps.
+class TBuscaTitulo2Form : public LookupDialog {
+    Q_OBJECT
+
+public:
+    TBuscaTitulo2Form();
+};
+
+extern TBuscaTitulo2Form* BuscaTitulo2Form;
