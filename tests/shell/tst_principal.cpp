@@ -56,6 +56,7 @@ private Q_SLOTS:
     void closingTheWindowEndsWithoutAQuestion();
     void aboutBoxIsTheSameEveryTime();
     void helpOpensItsWindowWithoutAMessage();
+    void f1InAnOpenMenuOpensTheHelp();
     void tilingWithoutChildrenChangesNothing();
 
 private:
@@ -293,6 +294,21 @@ void PrincipalTest::helpOpensItsWindowWithoutAMessage()
     QVERIFY(help);
     QVERIFY(help->isVisible());
     QCOMPARE(answers.takeSeen().size(), 0);
+}
+
+void PrincipalTest::f1InAnOpenMenuOpensTheHelp()
+{
+    setApplicationHelpFile(QStringLiteral("tomaril.hlp"));
+    m_window->show();
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    QVERIFY(!m_window->findChild<help::HelpWindow*>());
+    auto* menu = m_window->findChild<QMenu*>(QStringLiteral("Cadastros1"));
+    menu->popup(m_window->mapToGlobal(QPoint(10, 10)));
+    QTest::keyClick(menu, Qt::Key_F1);
+    auto* help = m_window->findChild<help::HelpWindow*>();
+    QVERIFY(help);
+    QVERIFY(help->filePath().endsWith(QStringLiteral("tomaril.hlp")));
+    menu->hide();
 }
 
 void PrincipalTest::tilingWithoutChildrenChangesNothing()
