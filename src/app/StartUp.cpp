@@ -11,7 +11,6 @@
 #include <shell/Splash.h>
 
 #include <QApplication>
-#include <QFont>
 #include <QProgressBar>
 
 template <typename T>
@@ -32,8 +31,7 @@ StartUp::StartUp()
     // every window's caption. Message boxes take their caption from it.
     QCoreApplication::setApplicationName(QStringLiteral("Tomaril"));
     setApplicationHelpFile(QStringLiteral("tomaril.hlp"));
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QApplication::setFont(forms::windowFont());
+    forms::useWindowFont();
 
     // Not created like the others: it must not become the main window, and
     // it owns itself until the main window closes it.

@@ -83,6 +83,10 @@ void ChildForm::showChild()
                                            | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                                            | Qt::WindowCloseButtonHint);
     m_frame->setWindowIcon(QIcon(m_icon));
+    // A click on a control that takes no focus (a navigator button) must not
+    // give the focus to the frame: the edit would write its text too early,
+    // and a text the field refuses would be lost before the post fails.
+    m_frame->setFocusPolicy(Qt::NoFocus);
     m_frame->setFixedSize(m_frame->sizeHint());
     m_frame->move(step * cascadeStep, step * cascadeStep);
     FormPlacement1.restore();

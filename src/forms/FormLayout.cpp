@@ -1,6 +1,6 @@
 #include "FormLayout.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QScreen>
 
@@ -11,6 +11,12 @@ QFont windowFont()
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     return font;
+}
+
+void useWindowFont()
+{
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QApplication::setFont(windowFont());
 }
 
 QFont arial(int pixelSize, bool bold)

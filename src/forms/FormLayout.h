@@ -15,6 +15,9 @@ namespace forms {
 
 // The font the windows use: "MS Sans Serif" 8 points, 11 pixels high.
 QFont windowFont();
+// Makes it the application's font, drawn with Liberation Sans, whose metrics
+// fit the design sizes of the windows.
+void useWindowFont();
 // Arial with a character height in pixels.
 QFont arial(int pixelSize, bool bold = false);
 

@@ -6,6 +6,11 @@
 #include "Splash.h"
 
 #include <data/Rotinas.h>
+#include <records/Autor.h>
+#include <records/Biblioteca.h>
+#include <records/Clientes.h>
+#include <records/Estilo.h>
+#include <records/Livro.h>
 #include <help/HelpFiles.h>
 #include <help/HelpWindow.h>
 
@@ -138,6 +143,14 @@ TPrincipalForm::TPrincipalForm(QWidget* parent)
     buildMenu();
     buildToolbar(panel);
 
+    forms::bind(Biblioteca1, &QAction::triggered, this, &TPrincipalForm::Biblioteca1Click);
+    forms::bind(ToolbarButton971, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton971Click);
+    forms::bind(Clientes1, &QAction::triggered, this, &TPrincipalForm::Clientes1Click);
+    forms::bind(ToolbarButton973, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton973Click);
+    forms::bind(Autores1, &QAction::triggered, this, &TPrincipalForm::Autores1Click);
+    forms::bind(Estilos1, &QAction::triggered, this, &TPrincipalForm::Estilos1Click);
+    forms::bind(Livros1, &QAction::triggered, this, &TPrincipalForm::Livros1Click);
+    forms::bind(ToolbarButton972, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton972Click);
     forms::bind(item("Termina1"), &QAction::triggered, this, &TPrincipalForm::Termina1Click);
     forms::bind(ToolbarButton9710, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton9710Click);
     forms::bind(item("Ladoalado1"), &QAction::triggered, this, &TPrincipalForm::Ladoalado1Click);
@@ -232,6 +245,46 @@ void TPrincipalForm::closeEvent(QCloseEvent* event)
 void TPrincipalForm::exitProgram()
 {
     QCoreApplication::exit(0);
+}
+
+void TPrincipalForm::Biblioteca1Click()
+{
+    openOnce<TBibliotecaForm>({Biblioteca1, ToolbarButton971});
+}
+
+void TPrincipalForm::ToolbarButton971Click()
+{
+    Biblioteca1Click();
+}
+
+void TPrincipalForm::Clientes1Click()
+{
+    openOnce<TClientesForm>({Clientes1, ToolbarButton973});
+}
+
+void TPrincipalForm::ToolbarButton973Click()
+{
+    Clientes1Click();
+}
+
+void TPrincipalForm::Autores1Click()
+{
+    openOnce<TAutorForm>({Autores1, nullptr});
+}
+
+void TPrincipalForm::Estilos1Click()
+{
+    openOnce<TEstiloForm>({Estilos1, nullptr});
+}
+
+void TPrincipalForm::Livros1Click()
+{
+    openOnce<TLivroForm>({Livros1, ToolbarButton972});
+}
+
+void TPrincipalForm::ToolbarButton972Click()
+{
+    Livros1Click();
 }
 
 void TPrincipalForm::Termina1Click()

@@ -40,6 +40,14 @@ public:
     QToolButton* ToolbarButton979;
     QToolButton* ToolbarButton9710;
 
+    void Biblioteca1Click();
+    void ToolbarButton971Click();
+    void Clientes1Click();
+    void ToolbarButton973Click();
+    void Autores1Click();
+    void Estilos1Click();
+    void Livros1Click();
+    void ToolbarButton972Click();
     void Termina1Click();
     void ToolbarButton9710Click();
     void Ladoalado1Click();

@@ -84,6 +84,7 @@ private:
 void ChildFormTest::initTestCase()
 {
     qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+    forms::useWindowFont();
 }
 
 void ChildFormTest::init()

@@ -1,0 +1,765 @@
+#include <BoxAnswerer.h>
+#include <DataFolder.h>
+#include <TestApplication.h>
+
+#include <records/BuscaTitulo.h>
+#include <records/Livro.h>
+
+#include <dataset/Table.h>
+#include <dbwidgets/ComboEdit.h>
+#include <dbwidgets/DBEdit.h>
+#include <dbwidgets/DBLookupComboBox.h>
+#include <dbwidgets/DBNavigator.h>
+#include <dbwidgets/DBRichEdit.h>
+#include <dbwidgets/IniFile.h>
+#include <dbwidgets/LookupCombo.h>
+#include <forms/FormLayout.h>
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using dbwidgets::DBNavigator;
+using dbwidgets::LookupComboBase;
+using State = dataset::Table::State;
+
+namespace {
+
+QString text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// The sample folder with a third style and three books that name authors
+// and styles: known ones, and ones that no list holds.
+std::unique_ptr<datafolder::DataFolder> catalogueFolder()
+{
+    using datafolder::record;
+    const datafolder::Values conto{{QStringLiteral("Estilo"), QStringLiteral("Conto")}};
+    const datafolder::Values memorias{
+        {text("Título"), text("Memórias Póstumas")},
+        {QStringLiteral("Localizacao"), QStringLiteral("A-01")},
+        {QStringLiteral("NomeAutor"), QStringLiteral("Machado de Assis")},
+        {QStringLiteral("NomeEstilo"), QStringLiteral("Romance")},
+        {QStringLiteral("CEstilo"), QStringLiteral("1")},
+        {QStringLiteral("Retirada"), true},
+        {QStringLiteral("Editora"), QStringLiteral("Garnier")},
+        {QStringLiteral("Aquisicao"), QDate(2021, 3, 5)},
+        {QStringLiteral("Comentarios"), QStringLiteral("Ao verme que primeiro roeu")},
+    };
+    const datafolder::Values guarani{
+        {text("Título"), QStringLiteral("O Guarani")},
+        {QStringLiteral("NomeAutor"), text("José de Alencar")},
+        {QStringLiteral("NomeEstilo"), QStringLiteral("Poesia")},
+        {QStringLiteral("CEstilo"), QStringLiteral("2")},
+        {QStringLiteral("Retirada"), false},
+    };
+    const datafolder::Values ubirajara{
+        {text("Título"), QStringLiteral("Ubirajara")},
+        {QStringLiteral("NomeAutor"), text("Gonçalves Dias")},
+        {QStringLiteral("NomeEstilo"), text("Épico")},
+        {QStringLiteral("CEstilo"), QStringLiteral("9")},
+    };
+    auto folder = std::make_unique<datafolder::DataFolder>();
+    folder->files.append(QStringLiteral("Estilo.db"), {record(QStringLiteral("Estilo"), conto)});
+    const QString book = QStringLiteral("Livro");
+    folder->files.append(
+        QStringLiteral("Livro.DB"), {record(book, memorias), record(book, guarani), record(book, ubirajara)});
+    return folder;
+}
+
+// Records the order in which the command's controls are enabled again.
+class EnablingLog : public QObject {
+public:
+    EnablingLog(QAction* item, QToolButton* button)
+        : m_button(button)
+    {
+        connect(item, &QAction::enabledChanged, this, [this](bool on) {
+            if (on)
+                seen << QStringLiteral("Livros1");
+        });
+        button->installEventFilter(this);
+    }
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_button && event->type() == QEvent::EnabledChange && m_button->isEnabled())
+            seen << QStringLiteral("ToolbarButton972");
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QToolButton* m_button;
+};
+
+} // namespace
+
+class LivroTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void frame();
+    void controls_data();
+    void controls();
+    void labels_data();
+    void labels();
+    void codeComboLiesUnderTheNameCombo();
+    void tabOrder();
+    void enterKeyRule_data();
+    void enterKeyRule();
+    void enterInTheOpenCodeListAccepts();
+    void typingRefusedUntilEditOrInsert_data();
+    void typingRefusedUntilEditOrInsert();
+    void navigatorPutsTheFocusOnLocation_data();
+    void navigatorPutsTheFocusOnLocation();
+    void failedPostKeepsEditAndFocus();
+    void deleteAsksConfirmaExclusao_data();
+    void deleteAsksConfirmaExclusao();
+    void deletingANewBookCancelsIt();
+    void showsTheBook_data();
+    void showsTheBook();
+    void authorChoiceWritesOnlyWhileEditing();
+    void styleChoiceWritesItsOwnField_data();
+    void styleChoiceWritesItsOwnField();
+    void escapeInTheCodeCombo_data();
+    void escapeInTheCodeCombo();
+    void renamedAuthorShowsAnEmptyBox();
+    void locationCutTo20();
+    void searchButtonShowsTheBookFound();
+    void closingLeavesTheEditPending();
+    void placementKeptBetweenOpenings();
+
+private:
+    TLivroForm* open();
+    static QMdiSubWindow* frameOf(const TLivroForm* form);
+    void closeWindow(TLivroForm* form);
+    static void goToBook(const QString& title);
+    static void press(TLivroForm* form, DBNavigator::Button kind);
+    static void choose(LookupComboBase* combo, const QString& entry);
+    static QString focused(const TLivroForm* form);
+    QString iniPath() const;
+
+    QTemporaryDir m_config;
+    std::unique_ptr<datafolder::DataFolder> m_folder;
+    std::unique_ptr<TDataModulo> m_module;
+    std::unique_ptr<TBuscaTituloForm> m_search;
+    std::unique_ptr<QMdiArea> m_area;
+    std::unique_ptr<QAction> m_item;
+    std::unique_ptr<QToolButton> m_button;
+};
+
+void LivroTest::initTestCase()
+{
+    qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+    forms::useWindowFont();
+}
+
+void LivroTest::init()
+{
+    QFile::remove(iniPath());
+    m_folder = catalogueFolder();
+    m_module = m_folder->makeModule();
+    DataModulo = m_module.get();
+    m_search = std::make_unique<TBuscaTituloForm>();
+    BuscaTituloForm = m_search.get();
+    m_area = std::make_unique<QMdiArea>();
+    m_area->resize(800, 600);
+    m_area->show();
+    QApplication::setActiveWindow(m_area.get());
+    m_item = std::make_unique<QAction>();
+    m_button = std::make_unique<QToolButton>();
+}
+
+void LivroTest::cleanup()
+{
+    m_area.reset();
+    m_item.reset();
+    m_button.reset();
+    BuscaTituloForm = nullptr;
+    m_search.reset();
+    DataModulo = nullptr;
+    m_module.reset();
+    m_folder.reset();
+    QCOMPARE(testsupport::TestApplication::instance().takeErrors(), QStringList());
+}
+
+TLivroForm* LivroTest::open()
+{
+    const OpenOnceCommand command{m_item.get(), m_button.get()};
+    auto* form = new TLivroForm(m_area.get(), command);
+    command.disable();
+    m_area->setActiveSubWindow(frameOf(form));
+    return form;
+}
+
+QMdiSubWindow* LivroTest::frameOf(const TLivroForm* form)
+{
+    return qobject_cast<QMdiSubWindow*>(form->parentWidget());
+}
+
+void LivroTest::closeWindow(TLivroForm* form)
+{
+    QPointer<QMdiSubWindow> frame = frameOf(form);
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!frame);
+}
+
+void LivroTest::goToBook(const QString& title)
+{
+    QVERIFY(DataModulo->Livro.locate(text("Título"), title));
+}
+
+void LivroTest::press(TLivroForm* form, DBNavigator::Button kind)
+{
+    QAbstractButton* button = form->DBNavigator1->button(kind);
+    QVERIFY(button->isVisible() && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Opens the combo's list, highlights the entry and accepts it with Enter.
+void LivroTest::choose(LookupComboBase* combo, const QString& entry)
+{
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_F4);
+    QVERIFY(combo->view()->isVisible());
+    const int row = combo->findText(entry);
+    QVERIFY(row >= 0);
+    combo->view()->setCurrentIndex(combo->model()->index(row, 0));
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QVERIFY(!combo->view()->isVisible());
+}
+
+QString LivroTest::focused(const TLivroForm* form)
+{
+    return form->focusWidget() ? form->focusWidget()->objectName() : QString();
+}
+
+QString LivroTest::iniPath() const
+{
+    return m_config.filePath(QStringLiteral("tomaril.INI"));
+}
+
+void LivroTest::frame()
+{
+    TLivroForm* form = open();
+    QCOMPARE(form->objectName(), QStringLiteral("LivroForm"));
+    QCOMPARE(frameOf(form)->windowTitle(), QStringLiteral("Livros"));
+    QCOMPARE(form->size(), QSize(423, 221));
+    QVERIFY(!frameOf(form)->windowIcon().isNull());
+
+    DBNavigator* navigator = form->DBNavigator1;
+    QCOMPARE(navigator->dataSource(), &DataModulo->dsLIVRO);
+    QCOMPARE(navigator->visibleButtons(), DBNavigator::Buttons(0x1ff));
+    QVERIFY(!navigator->confirmDelete());
+    QCOMPARE(navigator->button(DBNavigator::Delete)->toolTip(), QStringLiteral("Apaga"));
+    QCOMPARE(navigator->button(DBNavigator::Post)->toolTip(), QStringLiteral("Confirma"));
+
+    QCOMPARE(form->BitBtn1->toolTip(), QStringLiteral("Clique aqui para efetuar uma busca"));
+    QVERIFY(!form->BitBtn1->icon().isNull());
+    QVERIFY(!form->DBEdit3->isEnabled());
+    QCOMPARE(form->DBEdit3->palette().color(QPalette::Base), form->DBEdit3->palette().color(QPalette::Button));
+
+    // Only the title, translator and publisher edits limit what is typed.
+    QCOMPARE(form->DBEdit4->maxLength(), 40);
+    QCOMPARE(form->DBEdit5->maxLength(), 40);
+    QCOMPARE(form->DBEdit6->maxLength(), 40);
+    QCOMPARE(form->DBEdit1->maxLength(), QLineEdit().maxLength());
+    QCOMPARE(form->DBRichEdit1->maxLength(), 100);
+    QCOMPARE(form->DBLookupComboBox1->dropDownCount(), 7);
+    QCOMPARE(form->DBLookupComboBox2->dropDownCount(), 7);
+    QCOMPARE(form->RX02->dropDownCount(), 8);
+    QCOMPARE(form->RX02->lookupSource(), &DataModulo->dsESTILO);
+    QCOMPARE(form->RX02->lookupField(), QStringLiteral("Codigo"));
+    QCOMPARE(form->RX02->lookupDisplay(), QStringLiteral("Estilo"));
+    QCOMPARE(form->DBLookupComboBox1->listSource(), &DataModulo->dsAUTOR);
+    QCOMPARE(form->DBLookupComboBox1->listField(), QStringLiteral("Autor"));
+    QCOMPARE(form->DBLookupComboBox2->listSource(), &DataModulo->dsESTILO);
+    QCOMPARE(form->DBLookupComboBox2->listField(), QStringLiteral("Estilo"));
+}
+
+void LivroTest::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("Localização") << "DBEdit1" << QRect(66, 41, 124, 21) << "Localizacao";
+    QTest::newRow("Autor") << "DBLookupComboBox1" << QRect(240, 40, 177, 21) << "NomeAutor";
+    QTest::newRow("Título") << "DBEdit4" << QRect(66, 67, 289, 21) << text("Título");
+    QTest::newRow("Tradutor") << "DBEdit5" << QRect(66, 91, 288, 21) << "Tradutor";
+    QTest::newRow("Editora") << "DBEdit6" << QRect(65, 115, 289, 21) << "Editora";
+    QTest::newRow("Estilo") << "DBLookupComboBox2" << QRect(64, 142, 81, 21) << "NomeEstilo";
+    QTest::newRow("Aquisição") << "DBEdit2" << QRect(210, 141, 64, 21) << "Aquisicao";
+    QTest::newRow("style code") << "RX02" << QRect(66, 141, 81, 21) << "CEstilo";
+    QTest::newRow("Comentários") << "DBRichEdit1" << QRect(66, 168, 249, 49) << "Comentarios";
+    QTest::newRow("Retirado") << "DBEdit3" << QRect(330, 141, 71, 21) << "Retirada";
+    QTest::newRow("navigator") << "DBNavigator1" << QRect(0, 0, 423, 33) << "";
+    QTest::newRow("search button") << "BitBtn1" << QRect(360, 69, 24, 20) << "";
+}
+
+void LivroTest::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, field);
+    TLivroForm* form = open();
+    auto* control = form->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget(), form);
+    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(control->font(), form->font());
+    if (field.isEmpty())
+        return;
+    QString bound;
+    dataset::DataSource* source = nullptr;
+    if (auto* edit = qobject_cast<dbwidgets::DBEdit*>(control)) {
+        bound = edit->dataField();
+        source = edit->dataSource();
+    } else if (auto* rich = qobject_cast<dbwidgets::DBRichEdit*>(control)) {
+        bound = rich->dataField();
+        source = rich->dataSource();
+    } else if (auto* combo = qobject_cast<LookupComboBase*>(control)) {
+        bound = combo->dataField();
+        source = combo->dataSource();
+    }
+    QCOMPARE(bound, field);
+    QCOMPARE(source, &DataModulo->dsLIVRO);
+}
+
+void LivroTest::labels_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("Localização") << text("Localização") << QPoint(2, 47) << "DBEdit1";
+    QTest::newRow("Autor") << "Autor" << QPoint(204, 44) << "DBLookupComboBox1";
+    QTest::newRow("Título") << text("Título") << QPoint(26, 73) << "DBEdit4";
+    QTest::newRow("Tradutor") << "Tradutor" << QPoint(16, 96) << "DBEdit5";
+    QTest::newRow("Editora") << "Editora" << QPoint(24, 120) << "DBEdit6";
+    QTest::newRow("Estilo") << "Estilo" << QPoint(32, 148) << "DBLookupComboBox2";
+    QTest::newRow("Aquisição") << text("Aquisição") << QPoint(154, 147) << "DBEdit2";
+    QTest::newRow("Comentários") << text("Comentários") << QPoint(2, 168) << "DBRichEdit1";
+    QTest::newRow("Retirado") << "Retirado" << QPoint(282, 147) << "DBEdit3";
+}
+
+void LivroTest::labels()
+{
+    QFETCH(QString, caption);
+    QFETCH(QPoint, position);
+    QFETCH(QString, control);
+    TLivroForm* form = open();
+    const QList<QLabel*> all = form->findChildren<QLabel*>();
+    QCOMPARE(all.size(), 9);
+    QLabel* label = nullptr;
+    for (QLabel* candidate : all)
+        if (candidate->text() == caption)
+            label = candidate;
+    QVERIFY(label);
+    QCOMPARE(label->pos(), position);
+    QCOMPARE(label->font(), form->font());
+    // The whole text shows, ending before its control begins.
+    QVERIFY(label->width() >= label->sizeHint().width());
+    QVERIFY(label->geometry().right() < form->findChild<QWidget*>(control)->x());
+}
+
+void LivroTest::codeComboLiesUnderTheNameCombo()
+{
+    TLivroForm* form = open();
+    // The name combo is on top; of the code combo a strip at its right edge shows.
+    QCOMPARE(form->childAt(100, 150), form->DBLookupComboBox2);
+    QCOMPARE(form->childAt(146, 150), form->RX02);
+    QCOMPARE(form->childAt(100, 141), form->RX02);
+}
+
+void LivroTest::tabOrder()
+{
+    TLivroForm* form = open();
+    form->DBEdit1->setFocus();
+    QStringList visited{focused(form)};
+    for (int i = 0; i < 10; ++i) {
+        QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+        visited << focused(form);
+    }
+    QCOMPARE(visited,
+        (QStringList{"DBEdit1", "DBLookupComboBox1", "DBEdit4", "DBEdit5", "DBEdit6", "DBLookupComboBox2", "DBEdit2",
+            "RX02", "DBRichEdit1", "BitBtn1", "DBEdit1"}));
+}
+
+void LivroTest::enterKeyRule_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("Localização to Autor") << "DBEdit1"
+                                          << "DBLookupComboBox1";
+    QTest::newRow("Título to Tradutor") << "DBEdit4"
+                                        << "DBEdit5";
+    QTest::newRow("Tradutor to Editora") << "DBEdit5"
+                                         << "DBEdit6";
+    QTest::newRow("Editora to Estilo") << "DBEdit6"
+                                       << "DBLookupComboBox2";
+    QTest::newRow("Aquisição into the style code") << "DBEdit2"
+                                                   << "RX02";
+    QTest::newRow("style code, list closed, to Comentários") << "RX02"
+                                                             << "DBRichEdit1";
+    QTest::newRow("Comentários past Retirado and the navigator") << "DBRichEdit1"
+                                                                 << "BitBtn1";
+    QTest::newRow("author combo keeps the focus") << "DBLookupComboBox1"
+                                                  << "DBLookupComboBox1";
+    QTest::newRow("style name combo keeps the focus") << "DBLookupComboBox2"
+                                                      << "DBLookupComboBox2";
+}
+
+void LivroTest::enterKeyRule()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    goToBook(text("Memórias Póstumas"));
+    TLivroForm* form = open();
+    press(form, DBNavigator::Edit);
+    auto* input = form->findChild<QWidget*>(from);
+    input->setFocus();
+    QCOMPARE(focused(form), from);
+    QTest::keyClick(input, Qt::Key_Return);
+    QCOMPARE(focused(form), to);
+    // Swallowed: no line break, no list, no choice.
+    QCOMPARE(form->DBRichEdit1->toPlainText(), QStringLiteral("Ao verme que primeiro roeu"));
+    QVERIFY(!form->DBLookupComboBox1->view()->isVisible() && !form->RX02->view()->isVisible());
+    QVERIFY(!DataModulo->Livro.modified());
+}
+
+void LivroTest::enterInTheOpenCodeListAccepts()
+{
+    goToBook(text("Memórias Póstumas"));
+    TLivroForm* form = open();
+    press(form, DBNavigator::Edit);
+    choose(form->RX02, QStringLiteral("Conto"));
+    QCOMPARE(focused(form), QStringLiteral("RX02"));
+    QCOMPARE(DataModulo->LivroCEstilo.asString(), QStringLiteral("3"));
+}
+
+void LivroTest::typingRefusedUntilEditOrInsert_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::newRow("Edita") << int(DBNavigator::Edit);
+    QTest::newRow("Insere") << int(DBNavigator::Insert);
+}
+
+void LivroTest::typingRefusedUntilEditOrInsert()
+{
+    QFETCH(int, button);
+    goToBook(QStringLiteral("O Guarani"));
+    TLivroForm* form = open();
+    form->DBEdit4->setFocus();
+    QTest::keyClicks(form->DBEdit4, QStringLiteral("xyz"));
+    QCOMPARE(form->DBEdit4->text(), QStringLiteral("O Guarani"));
+    QCOMPARE(DataModulo->Livro.state(), State::Browse);
+
+    press(form, DBNavigator::Button(button));
+    QTest::keyClicks(form->DBEdit4, QStringLiteral("xyz"));
+    QVERIFY(form->DBEdit4->text().endsWith(QStringLiteral("xyz")));
+    press(form, DBNavigator::Post);
+    QCOMPARE(DataModulo->LivroTtulo.asString(), form->DBEdit4->text());
+    QVERIFY(DataModulo->LivroTtulo.asString().endsWith(QStringLiteral("xyz")));
+}
+
+void LivroTest::navigatorPutsTheFocusOnLocation_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("editFirst");
+    QTest::newRow("Primeiro") << int(DBNavigator::First) << false;
+    QTest::newRow("Anterior") << int(DBNavigator::Prior) << false;
+    QTest::newRow("Próximo") << int(DBNavigator::Next) << false;
+    QTest::newRow("Último") << int(DBNavigator::Last) << false;
+    QTest::newRow("Insere") << int(DBNavigator::Insert) << false;
+    QTest::newRow("Edita") << int(DBNavigator::Edit) << false;
+    QTest::newRow("Confirma") << int(DBNavigator::Post) << true;
+    QTest::newRow("Cancela") << int(DBNavigator::Cancel) << true;
+}
+
+void LivroTest::navigatorPutsTheFocusOnLocation()
+{
+    QFETCH(int, button);
+    QFETCH(bool, editFirst);
+    goToBook(QStringLiteral("O Guarani"));
+    TLivroForm* form = open();
+    if (editFirst)
+        DataModulo->Livro.edit();
+    form->DBEdit5->setFocus();
+    press(form, DBNavigator::Button(button));
+    QCOMPARE(focused(form), QStringLiteral("DBEdit1"));
+}
+
+void LivroTest::failedPostKeepsEditAndFocus()
+{
+    goToBook(QStringLiteral("O Guarani"));
+    TLivroForm* form = open();
+    DataModulo->Livro.setBeforePost(
+        [](dataset::Table&) { throw dataset::DatabaseError(QStringLiteral("Key violation")); });
+    press(form, DBNavigator::Edit);
+    form->DBEdit5->setFocus();
+    QTest::keyClicks(form->DBEdit5, QStringLiteral("Anonimo"));
+    press(form, DBNavigator::Post);
+    QCOMPARE(testsupport::TestApplication::instance().takeErrors(), QStringList{QStringLiteral("Key violation")});
+    QCOMPARE(DataModulo->Livro.state(), State::Edit);
+    QCOMPARE(focused(form), QStringLiteral("DBEdit5"));
+    QVERIFY(form->DBNavigator1->button(DBNavigator::Post)->isEnabled());
+}
+
+void LivroTest::deleteAsksConfirmaExclusao_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("OK deletes") << true;
+    QTest::newRow("Cancel keeps") << false;
+}
+
+void LivroTest::deleteAsksConfirmaExclusao()
+{
+    QFETCH(bool, confirm);
+    goToBook(QStringLiteral("O Guarani"));
+    TLivroForm* form = open();
+    form->DBEdit6->setFocus();
+    testsupport::BoxAnswerer boxes;
+    if (confirm)
+        boxes.ok();
+    else
+        boxes.cancel();
+    press(form, DBNavigator::Delete);
+    const QList<testsupport::BoxAnswerer::SeenBox> seen = boxes.takeSeen();
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen.front().title, text("ATENÇÃO"));
+    QCOMPARE(seen.front().text, text("Confirma Exclusão?"));
+    QCOMPARE(DataModulo->Livro.recordCount(), confirm ? 5 : 6);
+    QCOMPARE(DataModulo->Livro.locate(text("Título"), QStringLiteral("O Guarani")), !confirm);
+    QCOMPARE(focused(form), confirm ? QStringLiteral("DBEdit1") : QStringLiteral("DBEdit6"));
+}
+
+void LivroTest::deletingANewBookCancelsIt()
+{
+    TLivroForm* form = open();
+    testsupport::BoxAnswerer boxes;
+    press(form, DBNavigator::Insert);
+    press(form, DBNavigator::Delete);
+    QVERIFY(boxes.takeSeen().isEmpty());
+    QCOMPARE(DataModulo->Livro.state(), State::Browse);
+    QCOMPARE(DataModulo->Livro.recordCount(), 6);
+    QCOMPARE(focused(form), QStringLiteral("DBEdit1"));
+}
+
+void LivroTest::showsTheBook_data()
+{
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<QString>("styleName");
+    QTest::addColumn<QString>("styleCode");
+    QTest::addColumn<QString>("onLoan");
+    QTest::addColumn<QString>("authorTable");
+    QTest::addColumn<QString>("styleTable");
+    // Each starts from "O Guarani", which stands the lists on José de Alencar and Poesia.
+    QTest::newRow("known, on loan") << text("Memórias Póstumas") << "Machado de Assis"
+                                    << "Romance"
+                                    << "Romance"
+                                    << "True"
+                                    << "Machado de Assis"
+                                    << "Romance";
+    QTest::newRow("known, not on loan") << "O Guarani" << text("José de Alencar") << "Poesia"
+                                        << "Poesia"
+                                        << "False" << text("José de Alencar") << "Poesia";
+    QTest::newRow("unknown names and code") << "Ubirajara"
+                                            << ""
+                                            << ""
+                                            << ""
+                                            << "" << text("José de Alencar") << "Poesia";
+    QTest::newRow("blank") << "Vidas Secas"
+                           << ""
+                           << ""
+                           << ""
+                           << "" << text("José de Alencar") << "Poesia";
+}
+
+void LivroTest::showsTheBook()
+{
+    QFETCH(QString, book);
+    QFETCH(QString, author);
+    QFETCH(QString, styleName);
+    QFETCH(QString, styleCode);
+    QFETCH(QString, onLoan);
+    QFETCH(QString, authorTable);
+    QFETCH(QString, styleTable);
+    goToBook(QStringLiteral("O Guarani"));
+    TLivroForm* form = open();
+    goToBook(book);
+    QCOMPARE(form->DBEdit4->text(), book);
+    QCOMPARE(form->DBLookupComboBox1->shownText(), author);
+    QCOMPARE(form->DBLookupComboBox2->shownText(), styleName);
+    QCOMPARE(form->RX02->shownText(), styleCode);
+    QCOMPARE(form->DBEdit3->text(), onLoan);
+    QCOMPARE(DataModulo->AutorAutor.asString(), authorTable);
+    QCOMPARE(DataModulo->EstiloEstilo.asString(), styleTable);
+}
+
+void LivroTest::authorChoiceWritesOnlyWhileEditing()
+{
+    goToBook(text("Memórias Póstumas"));
+    TLivroForm* form = open();
+    choose(form->DBLookupComboBox1, text("José de Alencar"));
+    QCOMPARE(DataModulo->LivroNomeAutor.asString(), QStringLiteral("Machado de Assis"));
+    QCOMPARE(form->DBLookupComboBox1->shownText(), QStringLiteral("Machado de Assis"));
+    QCOMPARE(DataModulo->Livro.state(), State::Browse);
+
+    press(form, DBNavigator::Edit);
+    choose(form->DBLookupComboBox1, text("José de Alencar"));
+    QCOMPARE(focused(form), QStringLiteral("DBLookupComboBox1"));
+    QCOMPARE(form->DBLookupComboBox1->shownText(), text("José de Alencar"));
+    press(form, DBNavigator::Post);
+    const QStringList stored = m_folder->contents(QStringLiteral("Livro.DB"));
+    QVERIFY(stored[3].contains(text("NomeAutor=José de Alencar")));
+    QVERIFY(stored[3].contains(QStringLiteral("CAutor=(blank)")));
+}
+
+void LivroTest::styleChoiceWritesItsOwnField_data()
+{
+    QTest::addColumn<bool>("byCode");
+    QTest::newRow("by name") << false;
+    QTest::newRow("by code") << true;
+}
+
+void LivroTest::styleChoiceWritesItsOwnField()
+{
+    QFETCH(bool, byCode);
+    goToBook(text("Memórias Póstumas"));
+    TLivroForm* form = open();
+    press(form, DBNavigator::Edit);
+    choose(byCode ? static_cast<LookupComboBase*>(form->RX02) : form->DBLookupComboBox2, QStringLiteral("Conto"));
+    QCOMPARE(DataModulo->LivroNomeEstilo.asString(), byCode ? QStringLiteral("Romance") : QStringLiteral("Conto"));
+    QCOMPARE(DataModulo->LivroCEstilo.asString(), byCode ? QStringLiteral("3") : QStringLiteral("1"));
+    QCOMPARE(form->DBLookupComboBox2->shownText(), byCode ? QStringLiteral("Romance") : QStringLiteral("Conto"));
+    QCOMPARE(form->RX02->shownText(), byCode ? QStringLiteral("Conto") : QStringLiteral("Romance"));
+}
+
+void LivroTest::escapeInTheCodeCombo_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::newRow("while editing") << true;
+    QTest::newRow("while browsing") << false;
+}
+
+void LivroTest::escapeInTheCodeCombo()
+{
+    QFETCH(bool, editing);
+    goToBook(text("Memórias Póstumas"));
+    TLivroForm* form = open();
+    if (editing)
+        press(form, DBNavigator::Edit);
+    form->RX02->setFocus();
+    QTest::keyClick(form->RX02, Qt::Key_Escape);
+    QCOMPARE(DataModulo->LivroCEstilo.isNull(), editing);
+    QCOMPARE(form->RX02->shownText(), editing ? QString() : QStringLiteral("Romance"));
+    QCOMPARE(DataModulo->LivroNomeEstilo.asString(), QStringLiteral("Romance"));
+    QCOMPARE(form->DBLookupComboBox2->shownText(), QStringLiteral("Romance"));
+}
+
+void LivroTest::renamedAuthorShowsAnEmptyBox()
+{
+    goToBook(text("Memórias Póstumas"));
+    TLivroForm* form = open();
+    QVERIFY(DataModulo->Autor.locate(QStringLiteral("Autor"), QStringLiteral("Machado de Assis")));
+    DataModulo->Autor.edit();
+    DataModulo->AutorAutor.setValue(QStringLiteral("J. M. Machado de Assis"));
+    DataModulo->Autor.post();
+    goToBook(QStringLiteral("O Guarani"));
+    goToBook(text("Memórias Póstumas"));
+    QCOMPARE(form->DBLookupComboBox1->shownText(), QString());
+    QCOMPARE(DataModulo->LivroNomeAutor.asString(), QStringLiteral("Machado de Assis"));
+}
+
+void LivroTest::locationCutTo20()
+{
+    goToBook(QStringLiteral("O Guarani"));
+    TLivroForm* form = open();
+    press(form, DBNavigator::Edit);
+    const QString typed = QStringLiteral("Estante 12, prateleira 3");
+    QCOMPARE(typed.size(), 24);
+    form->DBEdit1->setFocus();
+    QTest::keyClicks(form->DBEdit1, typed + u'X');
+    QCOMPARE(form->DBEdit1->text().size(), 25);
+    press(form, DBNavigator::Post);
+    QCOMPARE(DataModulo->LivroLocalizacao.asString(), typed.left(20));
+    QVERIFY(m_folder->contents(QStringLiteral("Livro.DB"))[4].contains(
+        QStringLiteral("Localizacao=") + typed.left(20) + u'|'));
+}
+
+void LivroTest::searchButtonShowsTheBookFound()
+{
+    DataModulo->Livro.setIndexName(QStringLiteral("icodigo"));
+    goToBook(QStringLiteral("Vidas Secas"));
+    TLivroForm* form = open();
+    bool shown = false;
+    QTimer::singleShot(0, this, [&] {
+        shown = BuscaTituloForm->isVisible() && BuscaTituloForm->isModal();
+        BuscaTituloForm->ComboEdit1->setText(QStringLiteral("ubi"));
+        Q_EMIT BuscaTituloForm->ComboEdit1->buttonClicked();
+    });
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    QVERIFY(shown);
+    QVERIFY(!BuscaTituloForm->isVisible());
+    QCOMPARE(form->DBEdit4->text(), QStringLiteral("Ubirajara"));
+    QCOMPARE(form->DBLookupComboBox1->shownText(), QString());
+    // From then on in title order: by code Ubirajara would be the last book.
+    press(form, DBNavigator::Next);
+    QCOMPARE(form->DBEdit4->text(), QStringLiteral("Vidas Secas"));
+}
+
+void LivroTest::closingLeavesTheEditPending()
+{
+    goToBook(QStringLiteral("O Guarani"));
+    TLivroForm* form = open();
+    EnablingLog log(m_item.get(), m_button.get());
+    press(form, DBNavigator::Edit);
+    form->DBEdit6->setFocus();
+    QTest::keyClicks(form->DBEdit6, QStringLiteral("Atica"));
+    closeWindow(form);
+    QCOMPARE(log.seen, (QStringList{"ToolbarButton972", "Livros1"}));
+    QCOMPARE(DataModulo->Livro.state(), State::Edit);
+    QVERIFY(DataModulo->Livro.modified());
+
+    form = open();
+    QVERIFY(form->DBNavigator1->button(DBNavigator::Post)->isEnabled());
+    QVERIFY(form->DBNavigator1->button(DBNavigator::Cancel)->isEnabled());
+    QCOMPARE(form->DBEdit4->text(), QStringLiteral("O Guarani"));
+    QCOMPARE(form->DBEdit6->text(), QStringLiteral("Atica"));
+    press(form, DBNavigator::Post);
+    QVERIFY(m_folder->contents(QStringLiteral("Livro.DB"))[4].endsWith(QStringLiteral("|Editora=Atica")));
+}
+
+void LivroTest::placementKeptBetweenOpenings()
+{
+    TLivroForm* form = open();
+    frameOf(form)->move(40, 30);
+    closeWindow(form);
+    dbwidgets::IniFile ini(iniPath());
+    ini.load();
+    QVERIFY(ini.value(QStringLiteral("TLivroForm"), QStringLiteral("NormPos")).startsWith(QStringLiteral("40,30,")));
+    form = open();
+    QCOMPARE(frameOf(form)->pos(), QPoint(40, 30));
+    frameOf(form)->showMinimized();
+    closeWindow(form);
+    form = open();
+    QVERIFY(frameOf(form)->isMinimized());
+}
+
+TOMARIL_TEST_MAIN(LivroTest)
+#include "tst_livro.moc"
