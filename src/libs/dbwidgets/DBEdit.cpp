@@ -1,6 +1,5 @@
 #include "DBEdit.h"
 
-#include "EditKeys_p.h"
 #include "FieldLink.h"
 
 #include <dataset/DataSource.h>
@@ -51,7 +50,7 @@ QString inputMaskFor(const dataset::EditMask& mask)
 } // namespace
 
 DBEdit::DBEdit(QWidget* parent)
-    : QLineEdit(parent)
+    : TextField(parent)
     , m_link(new FieldLink(this))
     , m_unmaskedMaxLength(maxLength())
 {
@@ -85,7 +84,7 @@ void DBEdit::refresh()
     const dataset::Field* field = m_link->field();
     const QString mask = field ? inputMaskFor(field->editMask()) : QString();
     applyMask(mask);
-    const bool editForm = !mask.isEmpty() || m_focused || m_link->editing();
+    const bool editForm = !mask.isEmpty() || focused() || m_link->editing();
     setText(!field ? QString() : editForm ? field->editText() : field->displayText());
     setModified(false);
     setReadOnly(!m_link->editing());
@@ -126,41 +125,10 @@ void DBEdit::write()
     refresh();
 }
 
-void DBEdit::focusInEvent(QFocusEvent* event)
-{
-    if (!m_focused) {
-        m_focused = true;
-        refresh();
-    }
-    QLineEdit::focusInEvent(event);
-}
-
-void DBEdit::focusOutEvent(QFocusEvent* event)
-{
-    // A menu or another window taking the focus for a while is not leaving.
-    const bool leaving = event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
-    QLineEdit::focusOutEvent(event);
-    if (!leaving)
-        return;
-    m_focused = false;
-    dataset::guarded([this] { write(); });
-    if (!isModified())
-        refresh();
-}
-
 void DBEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        refresh();
-        selectAll();
-        event->accept();
-        return;
-    }
-    if (isReadOnly() && changesText(*event) && m_link->canStartEdit() && !m_link->edit()) {
-        event->accept();
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
+    if (!handleEditingKey(event, *m_link))
+        QLineEdit::keyPressEvent(event);
 }
 
 } // namespace dbwidgets

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextField.h"
+
 #include <QLineEdit>
 
 namespace dataset {
@@ -19,7 +21,7 @@ class FieldLink;
 // into the field when the edit loses the focus and when the table posts;
 // Escape takes the field's value back. The length limit is QLineEdit's own
 // maxLength; a mask sets its own.
-class DBEdit : public QLineEdit {
+class DBEdit : public TextField<QLineEdit, DBEdit> {
     Q_OBJECT
 
 public:
@@ -31,18 +33,16 @@ public:
     void setDataField(const QString& name);
 
 protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    friend class TextField<QLineEdit, DBEdit>;
     void refresh();
     void applyMask(const QString& mask);
     void write();
     QString typedText() const;
 
     FieldLink* m_link;
-    bool m_focused = false;
     int m_unmaskedMaxLength = 0;
 };
 

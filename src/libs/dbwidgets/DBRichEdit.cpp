@@ -1,6 +1,5 @@
 #include "DBRichEdit.h"
 
-#include "EditKeys_p.h"
 #include "FieldLink.h"
 
 #include <dataset/DataSource.h>
@@ -19,7 +18,7 @@
 namespace dbwidgets {
 
 DBRichEdit::DBRichEdit(QWidget* parent)
-    : QPlainTextEdit(parent)
+    : TextField(parent)
     , m_link(new FieldLink(this))
 {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -65,7 +64,7 @@ bool DBRichEdit::isModified() const
 void DBRichEdit::refresh()
 {
     const dataset::Field* field = m_link->field();
-    const bool editForm = m_focused || m_link->editing();
+    const bool editForm = focused() || m_link->editing();
     setPlainText(!field ? QString() : editForm ? field->editText() : field->displayText());
     document()->setModified(false);
     setReadOnly(!m_link->editing());
@@ -89,39 +88,10 @@ int DBRichEdit::room() const
     return std::max(m_maxLength - kept, 0);
 }
 
-void DBRichEdit::focusInEvent(QFocusEvent* event)
-{
-    if (!m_focused) {
-        m_focused = true;
-        refresh();
-    }
-    QPlainTextEdit::focusInEvent(event);
-}
-
-void DBRichEdit::focusOutEvent(QFocusEvent* event)
-{
-    const bool leaving = event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
-    QPlainTextEdit::focusOutEvent(event);
-    if (!leaving)
-        return;
-    m_focused = false;
-    dataset::guarded([this] { write(); });
-    if (!isModified())
-        refresh();
-}
-
 void DBRichEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        refresh();
-        selectAll();
-        event->accept();
+    if (handleEditingKey(event, *m_link))
         return;
-    }
-    if (isReadOnly() && changesText(*event) && m_link->canStartEdit() && !m_link->edit()) {
-        event->accept();
-        return;
-    }
     const bool inserts = !event->text().isEmpty() && (event->text().front().isPrint() || event->key() == Qt::Key_Return
                                                       || event->key() == Qt::Key_Enter);
     if (!isReadOnly() && inserts && !event->matches(QKeySequence::Paste) && room() < event->text().size()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextField.h"
+
 #include <QPlainTextEdit>
 
 namespace dataset {
@@ -13,7 +15,7 @@ class FieldLink;
 // A multi-line plain-text edit bound to one field, with word wrap and a
 // vertical scroll bar; otherwise the same contract as DBEdit. Its length
 // limit counts characters; 0 sets none.
-class DBRichEdit : public QPlainTextEdit {
+class DBRichEdit : public TextField<QPlainTextEdit, DBRichEdit> {
     Q_OBJECT
 
 public:
@@ -28,12 +30,11 @@ public:
     void setMaxLength(int length);
 
 protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    friend class TextField<QPlainTextEdit, DBRichEdit>;
     void refresh();
     void write();
     bool isModified() const;
@@ -41,7 +42,6 @@ private:
     int room() const;
 
     FieldLink* m_link;
-    bool m_focused = false;
     int m_maxLength = 0;
 };
 

@@ -1,4 +1,4 @@
-#include "EditKeys_p.h"
+#include "TextField.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "FieldLink.h"
+
+#include <dataset/Errors.h>
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace dbwidgets {
+
+// Whether a key pressed in a text control would change its text.
+bool changesText(const QKeyEvent& event);
+
+// What the data-aware text controls do alike, whatever Qt edit they are
+// made of: entering shows the field's edit text, leaving for good writes what
+// was typed, Escape takes the field's value back, and typing into a browsed
+// table starts an edit where the data source allows it and is refused
+// otherwise. `Control` gives refresh(), write() and isModified().
+template <typename Edit, typename Control>
+class TextField : public Edit {
+protected:
+    explicit TextField(QWidget* parent)
+        : Edit(parent)
+    {
+    }
+
+    bool focused() const { return m_focused; }
+
+    void focusInEvent(QFocusEvent* event) override
+    {
+        if (!m_focused) {
+            m_focused = true;
+            control().refresh();
+        }
+        Edit::focusInEvent(event);
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        // A menu or another window taking the focus for a while is not leaving.
+        const bool leaving = event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
+        Edit::focusOutEvent(event);
+        if (!leaving)
+            return;
+        m_focused = false;
+        dataset::guarded([this] { control().write(); });
+        if (!control().isModified())
+            control().refresh();
+    }
+
+    // True when the key was dealt with here.
+    bool handleEditingKey(QKeyEvent* event, FieldLink& link)
+    {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            control().refresh();
+            Edit::selectAll();
+            event->accept();
+            return true;
+        }
+        if (Edit::isReadOnly() && changesText(*event) && link.canStartEdit() && !link.edit()) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    Control& control() { return static_cast<Control&>(*this); }
+
+    bool m_focused = false;
+};
+
+} // namespace dbwidgets
