@@ -3,6 +3,8 @@
 // rows. Prints a table of medians and ratios at the end.
 //
 //   dataset_bench [--rows=100000,1000000] [--dir=/tmp/tomaril-bench] [benchmark flags]
+//   dataset_bench --walk-only --rows=100000    opens the table and walks it once, for
+//                                              measuring the process (time, memory) from outside
 
 #include <dataset/Collation.h>
 #include <dataset/Schema.h>
@@ -456,6 +458,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     std::vector<int> sizes = {100000, 1000000};
+    bool walkOnly = false;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
@@ -465,12 +468,23 @@ int main(int argc, char** argv)
                 sizes.push_back(size.toInt());
         } else if (argument.startsWith(QLatin1String("--dir="))) {
             benchDir = argument.mid(6);
+        } else if (argument == QLatin1String("--walk-only")) {
+            walkOnly = true;
         } else {
             rest.push_back(argv[i]);
         }
     }
     for (int size : sizes)
         generate(size);
+    if (walkOnly) {
+        auto table = openTable(fileFor(sizes.front()));
+        const dataset::Field& title = table->field(QStringLiteral("Título"));
+        qsizetype characters = 0;
+        for (; !table->eof(); table->next())
+            characters += title.asString().size();
+        std::printf("%lld characters of titles\n", static_cast<long long>(characters));
+        return 0;
+    }
 
     struct Pair {
         const char* name;
