@@ -10,7 +10,6 @@
 #include <forms/FormLayout.h>
 
 #include <QFrame>
-#include <QIcon>
 #include <QPushButton>
 
 TClientesForm::TClientesForm(QMdiArea* area, const OpenOnceCommand& command)
@@ -36,12 +35,7 @@ TClientesForm::TClientesForm(QMdiArea* area, const OpenOnceCommand& command)
     DBEdit5->setMaxLength(2);
     Panel1 = records::addTopPanel(this, 41);
     DBNavigator1 = records::addNavigator(Panel1, source, records::allNavigatorButtons, true);
-    BitBtn1 = forms::place(new QPushButton(this), "BitBtn1", {312, 48, 23, 21});
-    BitBtn1->setIcon(QIcon(QStringLiteral(":/icons/mao.svg")));
-    BitBtn1->setIconSize({16, 16});
-    BitBtn1->setToolTip(QStringLiteral("Clique aqui para efetuar uma busca"));
-    // Enter on the focused button presses it, as Enter does on any button.
-    BitBtn1->setAutoDefault(true);
+    BitBtn1 = records::addSearchButton(this, "BitBtn1", {312, 48, 23, 21});
 
     records::addLabelBefore(this, "Label1", QStringLiteral("Nome"), DBEdit1);
     records::addLabelBefore(this, "Label2", QStringLiteral("Endereço"), DBEdit2);

@@ -12,7 +12,6 @@
 #include <forms/Bind.h>
 #include <forms/FormLayout.h>
 
-#include <QIcon>
 #include <QPalette>
 #include <QPushButton>
 
@@ -77,9 +76,7 @@ TLivroForm::TLivroForm(QMdiArea* area, const OpenOnceCommand& command)
     buttonFace.setColor(QPalette::Base, buttonFace.color(QPalette::Button));
     DBEdit3->setPalette(buttonFace);
 
-    BitBtn1 = forms::place(new QPushButton(this), "BitBtn1", {360, 69, 24, 20});
-    BitBtn1->setIcon(QIcon(QStringLiteral(":/icons/mao.svg")));
-    BitBtn1->setToolTip(QStringLiteral("Clique aqui para efetuar uma busca"));
+    BitBtn1 = records::addSearchButton(this, "BitBtn1", {360, 69, 24, 20});
 
     records::setTabOrder({DBEdit1, DBLookupComboBox1, DBEdit4, DBEdit5, DBEdit6, DBLookupComboBox2, DBEdit2, RX02,
         DBRichEdit1, DBEdit3, DBNavigator1, BitBtn1});

@@ -4,7 +4,9 @@
 #include <forms/FormLayout.h>
 
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
+#include <QPushButton>
 
 namespace records {
 
@@ -39,6 +41,16 @@ QFrame* addTopPanel(QWidget* window, int height)
     panel->setLineWidth(1);
     panel->setFocusPolicy(Qt::NoFocus);
     return panel;
+}
+
+QPushButton* addSearchButton(QWidget* parent, const char* name, const QRect& geometry)
+{
+    auto* button = forms::place(new QPushButton(parent), name, geometry);
+    button->setIcon(QIcon(QStringLiteral(":/icons/mao.svg")));
+    button->setIconSize({16, 16});
+    button->setToolTip(QStringLiteral("Clique aqui para efetuar uma busca"));
+    button->setAutoDefault(true);
+    return button;
 }
 
 dbwidgets::DBNavigator* addNavigator(QWidget* parent, dataset::DataSource& source,

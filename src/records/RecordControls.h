@@ -13,6 +13,7 @@
 
 class QFrame;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace dataset {
@@ -40,6 +41,10 @@ QFrame* addTopPanel(QWidget* window, int height);
 // of `parent` (a panel).
 dbwidgets::DBNavigator* addNavigator(QWidget* parent, dataset::DataSource& source,
     dbwidgets::DBNavigator::Buttons buttons, bool confirmDelete, int height = 0);
+
+// A search button: the pointing hand and the hint "Clique aqui para efetuar
+// uma busca"; Enter on it, focused, presses it.
+QPushButton* addSearchButton(QWidget* parent, const char* name, const QRect& geometry);
 
 // Every navigator button, as the windows that browse their table show them.
 constexpr dbwidgets::DBNavigator::Buttons allNavigatorButtons = dbwidgets::DBNavigator::First
