@@ -2,7 +2,10 @@
 
 // What the tests of the record windows share: a data folder with its data
 // module, an MDI area with a command (menu item and toolbar button) that
-// opens a window, and a look at a window's controls.
+// opens a window, the checks of closing and reopening a window, the test
+// object that makes all this for each test, and a look at a window's
+// controls. The checks stop at their first failing QCOMPARE/QVERIFY; a test
+// that goes on after calling one returns if QTest::currentTestFailed().
 
 #include <DataFolder.h>
 #include <TestApplication.h>
@@ -18,11 +21,14 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace recordwindows {
 
@@ -64,24 +70,37 @@ public:
         forms::useWindowFont();
     }
 
-    explicit Fixture(const QTemporaryDir& configuration, bool withToolbarButton)
-        : module(folder.makeModule())
+    // Adds a test's own records to the sample folder before the data module
+    // reads it.
+    using Records = std::function<void(datafolder::DataFolder&)>;
+
+    explicit Fixture(const QTemporaryDir& configuration, bool withToolbarButton, const Records& addRecords = {})
+        : settingsFile(configuration.filePath(QStringLiteral("tomaril.INI")))
+        , module(moduleOf(folder, addRecords))
         , area(std::make_unique<QMdiArea>())
         , menuItem(std::make_unique<QAction>())
         , button(withToolbarButton ? std::make_unique<QToolButton>() : nullptr)
     {
-        QFile::remove(configuration.filePath(QStringLiteral("tomaril.INI")));
+        QFile::remove(settingsFile);
         DataModulo = module.get();
         area->resize(800, 600);
         area->show();
         QApplication::setActiveWindow(area.get());
     }
 
-    ~Fixture()
+    ~Fixture() { tearDown(); }
+
+    Fixture(const Fixture&) = delete;
+    Fixture& operator=(const Fixture&) = delete;
+
+    // Closes the windows and lets the data module go; answers the errors
+    // shown so far.
+    QStringList tearDown()
     {
         area.reset();
         DataModulo = nullptr;
-        testsupport::TestApplication::instance().takeErrors();
+        module.reset();
+        return testsupport::TestApplication::instance().takeErrors();
     }
 
     OpenOnceCommand command() const { return {menuItem.get(), button.get()}; }
@@ -97,18 +116,92 @@ public:
 
     static QMdiSubWindow* frameOf(const QWidget* form) { return qobject_cast<QMdiSubWindow*>(form->parentWidget()); }
 
-    // Closes the window by its frame, as the close box does, and lets it go.
-    static void close(const QWidget* form)
+    // Closes the window by its frame, as the close box does, and lets it go;
+    // answers whether the frame, and the window with it, went.
+    [[nodiscard]] static bool close(const QWidget* form)
     {
-        frameOf(form)->close();
+        const QPointer<QMdiSubWindow> frame = frameOf(form);
+        frame->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !frame;
     }
 
+    // Closing the window lets it go and enables the command's controls again
+    // in `enablingOrder` (see EnablingOrder), as `order` saw them since it
+    // began watching.
+    void checkClosingEnablesCommand(const QWidget* form, EnablingOrder& order, const QString& enablingOrder) const
+    {
+        QVERIFY(close(form));
+        QCOMPARE(order.take(), enablingOrder);
+        QVERIFY(area->subWindowList().isEmpty());
+    }
+
+    void checkClosingEnablesCommand(const QWidget* form, const QString& enablingOrder) const
+    {
+        EnablingOrder order(menuItem.get(), button.get());
+        checkClosingEnablesCommand(form, order, enablingOrder);
+    }
+
+    // Closing the window minimised records its placement under `section`, and
+    // `reopen` brings it back minimised.
+    void checkReopensMinimised(
+        const QWidget* form, const QString& section, const std::function<QWidget*()>& reopen) const
+    {
+        frameOf(form)->showMinimized();
+        QVERIFY(close(form));
+        QFile settings(settingsFile);
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        QVERIFY2(settings.readAll().contains('[' + section.toUtf8() + ']'), qPrintable(section));
+        QVERIFY(frameOf(reopen())->isMinimized());
+    }
+
+    template <typename Form> void checkReopensMinimised(const Form* form, const QString& section)
+    {
+        checkReopensMinimised(form, section, [this] { return open<Form>(); });
+    }
+
+    const QString settingsFile;
     datafolder::DataFolder folder;
     std::unique_ptr<TDataModulo> module;
     std::unique_ptr<QMdiArea> area;
     std::unique_ptr<QAction> menuItem;
     std::unique_ptr<QToolButton> button;
+
+private:
+    static std::unique_ptr<TDataModulo> moduleOf(datafolder::DataFolder& folder, const Records& addRecords)
+    {
+        if (addRecords)
+            addRecords(folder);
+        return folder.makeModule();
+    }
+};
+
+// The test object of a record window's tests: a configuration folder for
+// the whole run, and a fresh Fixture for each test function. QtTest calls
+// these slots by name; a test that needs more in init() or cleanup()
+// declares its own and calls these from it.
+class RecordWindowTest : public QObject {
+    Q_OBJECT
+
+protected:
+    explicit RecordWindowTest(bool withToolbarButton, Fixture::Records addRecords = {})
+        : m_withToolbarButton(withToolbarButton)
+        , m_addRecords(std::move(addRecords))
+    {
+    }
+
+protected Q_SLOTS:
+    void initTestCase() { Fixture::useOwnConfiguration(m_configuration); }
+    void init() { m_fixture = std::make_unique<Fixture>(m_configuration, m_withToolbarButton, m_addRecords); }
+    void cleanup() { m_fixture.reset(); }
+
+protected:
+    QTemporaryDir m_configuration;
+    std::unique_ptr<Fixture> m_fixture;
+
+private:
+    const bool m_withToolbarButton;
+    const Fixture::Records m_addRecords;
 };
 
 template <typename Widget = QWidget> Widget* child(const QWidget* form, const QString& name)

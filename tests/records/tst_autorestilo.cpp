@@ -1,3 +1,4 @@
+#include "RecordWindowChecks.h"
 #include "RecordWindowFixture.h"
 
 #include <BoxAnswerer.h>
@@ -8,7 +9,6 @@
 
 using dbwidgets::DBNavigator;
 using recordwindows::child;
-using recordwindows::Fixture;
 using recordwindows::press;
 
 namespace {
@@ -42,14 +42,16 @@ dataset::DataSource& sourceOf(const QString& which)
 
 } // namespace
 
-class AutorEstiloTest : public QObject {
+class AutorEstiloTest : public recordwindows::RecordWindowTest {
     Q_OBJECT
 
-private Q_SLOTS:
-    void initTestCase();
-    void init();
-    void cleanup();
+public:
+    AutorEstiloTest()
+        : RecordWindowTest(false)
+    {
+    }
 
+private Q_SLOTS:
     void layout_data();
     void layout();
     void enterChangesNothing_data();
@@ -69,25 +71,7 @@ private:
     static dbwidgets::DBEdit* editOf(const QWidget* form) { return child<dbwidgets::DBEdit>(form, "DBEdit1"); }
     static DBNavigator* navigatorOf(const QWidget* form) { return child<DBNavigator>(form, "DBNavigator1"); }
     QStringList storedNames(const QString& which) const;
-
-    QTemporaryDir m_configuration;
-    std::unique_ptr<Fixture> m_fixture;
 };
-
-void AutorEstiloTest::initTestCase()
-{
-    Fixture::useOwnConfiguration(m_configuration);
-}
-
-void AutorEstiloTest::init()
-{
-    m_fixture = std::make_unique<Fixture>(m_configuration, false);
-}
-
-void AutorEstiloTest::cleanup()
-{
-    m_fixture.reset();
-}
 
 void AutorEstiloTest::bothWindows()
 {
@@ -124,10 +108,9 @@ void AutorEstiloTest::layout()
     QFETCH(QString, which);
     const Window expected = window(which);
     QWidget* form = open(which);
-    QCOMPARE(form->objectName(), expected.objectName);
-    QCOMPARE(Fixture::frameOf(form)->windowTitle(), expected.caption);
-    QCOMPARE(form->size(), expected.clientSize);
-    QVERIFY(!Fixture::frameOf(form)->windowIcon().isNull());
+    recordwindows::checkFrame(form, expected.objectName, expected.caption, expected.clientSize);
+    if (QTest::currentTestFailed())
+        return;
 
     const DBNavigator* navigator = navigatorOf(form);
     QVERIFY(navigator);
@@ -135,11 +118,7 @@ void AutorEstiloTest::layout()
     QCOMPARE(navigator->geometry(), QRect(0, 0, expected.clientSize.width(), 33));
     QCOMPARE(navigator->dataSource(), &sourceOf(which));
     QVERIFY(!navigator->confirmDelete());
-    QCOMPARE(recordwindows::visibleButtons(navigator),
-        (QStringList{QStringLiteral("nbFirst=Primeiro"), QStringLiteral("nbPrior=Anterior"),
-            QStringLiteral("nbNext=Próximo"), QStringLiteral("nbLast=Último"), QStringLiteral("nbInsert=Insere"),
-            QStringLiteral("nbDelete=Apaga"), QStringLiteral("nbEdit=Edita"), QStringLiteral("nbPost=Confirma"),
-            QStringLiteral("nbCancel=Cancela")}));
+    QCOMPARE(recordwindows::visibleButtons(navigator), recordwindows::everyNavigatorButton());
 
     dbwidgets::DBEdit* edit = editOf(form);
     QVERIFY(edit);
@@ -149,11 +128,8 @@ void AutorEstiloTest::layout()
     QCOMPARE(edit->text(), expected.first);
     QCOMPARE(recordwindows::focusChain(form, edit), (QStringList{"DBEdit1", "DBNavigator1"}));
 
-    const QList<QLabel*> labels = form->findChildren<QLabel*>();
-    QCOMPARE(labels.size(), 1);
-    QCOMPARE(labels[0]->text(), expected.field);
-    QCOMPARE(labels[0]->geometry().right() + 1, expected.edit.left() - 5);
-    QCOMPARE(labels[0]->geometry().center().y(), expected.edit.center().y());
+    QCOMPARE(form->findChildren<QLabel*>().size(), 1);
+    recordwindows::checkLabelBeside(form, expected.field, QStringLiteral("DBEdit1"));
 }
 
 void AutorEstiloTest::enterChangesNothing_data()
@@ -183,10 +159,9 @@ void AutorEstiloTest::typingRefusedUntilInsere()
     QFETCH(QString, which);
     QWidget* form = open(which);
     dbwidgets::DBEdit* edit = editOf(form);
-    edit->setFocus();
-    QTest::keyClicks(edit, QStringLiteral("Drama"));
-    QCOMPARE(edit->text(), window(which).first);
-    QCOMPARE(sourceOf(which).table()->state(), dataset::Table::State::Browse);
+    recordwindows::checkTypingRefused(edit, QStringLiteral("Drama"), window(which).first, *sourceOf(which).table());
+    if (QTest::currentTestFailed())
+        return;
 
     press(navigatorOf(form), DBNavigator::Insert);
     edit->setFocus();
@@ -219,10 +194,9 @@ void AutorEstiloTest::deleteAsksTheTableRuleOnly()
         boxes.cancel();
     press(navigatorOf(form), DBNavigator::Delete);
 
-    const QList<testsupport::BoxAnswerer::SeenBox> seen = boxes.takeSeen();
-    QCOMPARE(seen.size(), 1);
-    QCOMPARE(seen[0].title, QStringLiteral("ATENÇÃO"));
-    QCOMPARE(seen[0].text, QStringLiteral("Confirma Exclusão?"));
+    recordwindows::checkOneQuestion(boxes.takeSeen(), QStringLiteral("ATENÇÃO"), QStringLiteral("Confirma Exclusão?"));
+    if (QTest::currentTestFailed())
+        return;
     const Window expected = window(which);
     QCOMPARE(storedNames(which).size(), confirmed ? 1 : 2);
     QCOMPARE(editOf(form)->text(), confirmed ? expected.second : expected.first);
@@ -242,12 +216,9 @@ void AutorEstiloTest::closingEnablesTheMenuItemAndKeepsTheEdit()
     editOf(form)->setFocus();
     editOf(form)->end(false);
     QTest::keyClicks(editOf(form), QStringLiteral(" II"));
-    recordwindows::EnablingOrder order(m_fixture->menuItem.get(), nullptr);
-    QPointer<QWidget> closing = form;
-    Fixture::close(form);
-    QVERIFY(!closing);
-    QCOMPARE(order.take(), QStringLiteral("menu item"));
-    QVERIFY(m_fixture->area->subWindowList().isEmpty());
+    m_fixture->checkClosingEnablesCommand(form, QStringLiteral("menu item"));
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(sourceOf(which).table()->state(), dataset::Table::State::Edit);
 
     form = open(which);
@@ -264,13 +235,7 @@ void AutorEstiloTest::minimisedWindowOpensMinimised_data()
 void AutorEstiloTest::minimisedWindowOpensMinimised()
 {
     QFETCH(QString, which);
-    QWidget* form = open(which);
-    Fixture::frameOf(form)->showMinimized();
-    Fixture::close(form);
-    QFile ini(m_configuration.filePath(QStringLiteral("tomaril.INI")));
-    QVERIFY(ini.open(QIODevice::ReadOnly));
-    QVERIFY(ini.readAll().contains("[T" + which.toLatin1() + "Form]"));
-    QVERIFY(Fixture::frameOf(open(which))->isMinimized());
+    m_fixture->checkReopensMinimised(open(which), u'T' + which + QStringLiteral("Form"), [&] { return open(which); });
 }
 
 TOMARIL_TEST_MAIN(AutorEstiloTest)

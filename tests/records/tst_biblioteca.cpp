@@ -1,3 +1,4 @@
+#include "RecordWindowChecks.h"
 #include "RecordWindowFixture.h"
 
 #include <BoxAnswerer.h>
@@ -5,11 +6,7 @@
 #include <dbwidgets/DBEdit.h>
 #include <records/Biblioteca.h>
 
-#include <QSignalSpy>
-
 using dbwidgets::DBNavigator;
-using recordwindows::child;
-using recordwindows::Fixture;
 using recordwindows::press;
 
 namespace {
@@ -24,14 +21,16 @@ QVariantList libraryRecord(const QString& name)
 
 } // namespace
 
-class BibliotecaTest : public QObject {
+class BibliotecaTest : public recordwindows::RecordWindowTest {
     Q_OBJECT
 
-private Q_SLOTS:
-    void initTestCase();
-    void init();
-    void cleanup();
+public:
+    BibliotecaTest()
+        : RecordWindowTest(true)
+    {
+    }
 
+private Q_SLOTS:
     void frame();
     void edits_data();
     void edits();
@@ -53,25 +52,7 @@ private Q_SLOTS:
 
 private:
     TBibliotecaForm* openWithRecord();
-
-    QTemporaryDir m_configuration;
-    std::unique_ptr<Fixture> m_fixture;
 };
-
-void BibliotecaTest::initTestCase()
-{
-    Fixture::useOwnConfiguration(m_configuration);
-}
-
-void BibliotecaTest::init()
-{
-    m_fixture = std::make_unique<Fixture>(m_configuration, true);
-}
-
-void BibliotecaTest::cleanup()
-{
-    m_fixture.reset();
-}
 
 TBibliotecaForm* BibliotecaTest::openWithRecord()
 {
@@ -85,27 +66,18 @@ TBibliotecaForm* BibliotecaTest::openWithRecord()
 void BibliotecaTest::frame()
 {
     TBibliotecaForm* form = m_fixture->open<TBibliotecaForm>();
-    QCOMPARE(form->objectName(), QStringLiteral("BibliotecaForm"));
-    QCOMPARE(Fixture::frameOf(form)->windowTitle(), QStringLiteral("Biblioteca"));
-    QCOMPARE(form->size(), QSize(376, 192));
-    QVERIFY(!Fixture::frameOf(form)->windowIcon().isNull());
-
-    auto* panel = child(form, QStringLiteral("Panel1"));
-    QVERIFY(panel);
-    QCOMPARE(panel->geometry(), QRect(0, 0, 376, 36));
-    QCOMPARE(panel->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(form->DBNavigator1->parentWidget(), panel);
-    QCOMPARE(form->DBNavigator1->geometry(), panel->contentsRect());
-    QCOMPARE(form->DBNavigator1->dataSource(), &DataModulo->DS_Biblioteca);
+    recordwindows::checkFrame(form, QStringLiteral("BibliotecaForm"), QStringLiteral("Biblioteca"), QSize(376, 192));
+    if (QTest::currentTestFailed())
+        return;
+    recordwindows::checkNavigatorPanel(form, form->DBNavigator1, QRect(0, 0, 376, 36), &DataModulo->DS_Biblioteca);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(form->DBNavigator1->confirmDelete());
 }
 
 void BibliotecaTest::edits_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<int>("maxLength");
+    recordwindows::EditPlacement::addColumns();
     QTest::newRow("Nome") << "DBEdit1" << QRect(64, 59, 244, 21) << "Nome" << 40;
     QTest::newRow("Endereço") << "DBEdit2" << QRect(64, 80, 244, 21) << "Endereco" << 40;
     QTest::newRow("Bairro") << "DBEdit3" << QRect(64, 104, 184, 21) << "Bairro" << 30;
@@ -117,24 +89,12 @@ void BibliotecaTest::edits_data()
 
 void BibliotecaTest::edits()
 {
-    QFETCH(QString, name);
-    QFETCH(QRect, geometry);
-    QFETCH(QString, field);
-    QFETCH(int, maxLength);
-    TBibliotecaForm* form = m_fixture->open<TBibliotecaForm>();
-    auto* edit = child<dbwidgets::DBEdit>(form, name);
-    QVERIFY(edit);
-    QCOMPARE(edit->parentWidget(), form);
-    QCOMPARE(edit->geometry(), geometry);
-    QCOMPARE(edit->dataSource(), &DataModulo->DS_Biblioteca);
-    QCOMPARE(edit->dataField(), field);
-    QCOMPARE(edit->maxLength(), maxLength);
+    recordwindows::EditPlacement::checkRow(m_fixture->open<TBibliotecaForm>(), &DataModulo->DS_Biblioteca);
 }
 
 void BibliotecaTest::labels_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("control");
+    recordwindows::LabelPlacement::addColumns();
     QTest::newRow("Nome") << "Nome"
                           << "DBEdit1";
     QTest::newRow("Endereço") << "Endereço"
@@ -149,21 +109,9 @@ void BibliotecaTest::labels_data()
                          << "DBEdit6";
 }
 
-// Each label on its edit's row, ending 5 pixels to the edit's left, wide
-// enough for its text.
 void BibliotecaTest::labels()
 {
-    QFETCH(QString, text);
-    QFETCH(QString, control);
-    TBibliotecaForm* form = m_fixture->open<TBibliotecaForm>();
-    const QList<QLabel*> labels = form->findChildren<QLabel*>();
-    const auto found = std::find_if(labels.begin(), labels.end(), [&](const QLabel* l) { return l->text() == text; });
-    QVERIFY(found != labels.end());
-    const QLabel* label = *found;
-    const QRect edit = child(form, control)->geometry();
-    QCOMPARE(label->geometry().right() + 1, edit.left() - 5);
-    QCOMPARE(label->geometry().center().y(), edit.center().y());
-    QVERIFY(label->width() >= label->sizeHint().width());
+    recordwindows::LabelPlacement::checkRow(m_fixture->open<TBibliotecaForm>());
 }
 
 void BibliotecaTest::navigatorShowsOnlyItsFourButtons()
@@ -184,8 +132,7 @@ void BibliotecaTest::tabOrder()
 
 void BibliotecaTest::enterKeyRule_data()
 {
-    QTest::addColumn<QString>("from");
-    QTest::addColumn<QString>("to");
+    recordwindows::EnterKeyStep::addColumns();
     QTest::newRow("Nome to Endereço") << "DBEdit1"
                                       << "DBEdit2";
     QTest::newRow("Endereço to Bairro") << "DBEdit2"
@@ -198,18 +145,8 @@ void BibliotecaTest::enterKeyRule_data()
 
 void BibliotecaTest::enterKeyRule()
 {
-    QFETCH(QString, from);
-    QFETCH(QString, to);
     TBibliotecaForm* form = openWithRecord();
-    press(form->DBNavigator1, DBNavigator::Edit);
-    auto* edit = child<QLineEdit>(form, from);
-    edit->setFocus();
-    const QString text = edit->text();
-    QSignalSpy returned(edit, &QLineEdit::returnPressed);
-    QTest::keyClick(edit, Qt::Key_Return);
-    QCOMPARE(form->focusWidget()->objectName(), to);
-    QCOMPARE(returned.count(), 0);
-    QCOMPARE(edit->text(), text);
+    recordwindows::EnterKeyStep::checkRow(form, form->DBNavigator1);
 }
 
 void BibliotecaTest::enterSkipsDisabledEdit()
@@ -224,10 +161,10 @@ void BibliotecaTest::enterSkipsDisabledEdit()
 void BibliotecaTest::typingRefusedUntilEdita()
 {
     TBibliotecaForm* form = openWithRecord();
-    form->DBEdit4->setFocus();
-    QTest::keyClicks(form->DBEdit4, QStringLiteral("x"));
-    QCOMPARE(form->DBEdit4->text(), QStringLiteral("Curitiba"));
-    QCOMPARE(DataModulo->Biblioteca.state(), dataset::Table::State::Browse);
+    recordwindows::checkTypingRefused(
+        form->DBEdit4, QStringLiteral("x"), QStringLiteral("Curitiba"), DataModulo->Biblioteca);
+    if (QTest::currentTestFailed())
+        return;
 
     press(form->DBNavigator1, DBNavigator::Edit);
     form->DBEdit4->setFocus();
@@ -239,8 +176,8 @@ void BibliotecaTest::typingRefusedUntilEdita()
 
 void BibliotecaTest::focusGoesToNameAfterEveryButton_data()
 {
-    QTest::addColumn<QList<DBNavigator::Button>>("buttons");
-    using Buttons = QList<DBNavigator::Button>;
+    recordwindows::FocusAfterEveryButton::addColumns();
+    using Buttons = recordwindows::FocusAfterEveryButton::Buttons;
     QTest::newRow("Edita") << Buttons{DBNavigator::Edit};
     QTest::newRow("Edita, Cancela") << Buttons{DBNavigator::Edit, DBNavigator::Cancel};
     QTest::newRow("Edita, Confirma") << Buttons{DBNavigator::Edit, DBNavigator::Post};
@@ -248,13 +185,8 @@ void BibliotecaTest::focusGoesToNameAfterEveryButton_data()
 
 void BibliotecaTest::focusGoesToNameAfterEveryButton()
 {
-    QFETCH(QList<DBNavigator::Button>, buttons);
     TBibliotecaForm* form = openWithRecord();
-    for (DBNavigator::Button button : buttons) {
-        form->DBEdit5->setFocus();
-        press(form->DBNavigator1, button);
-        QCOMPARE(form->focusWidget(), form->DBEdit1);
-    }
+    recordwindows::FocusAfterEveryButton::checkRow(form, form->DBNavigator1, form->DBEdit5, form->DBEdit1);
 }
 
 void BibliotecaTest::emptyTableEditaStartsTheRecord()
@@ -287,9 +219,9 @@ void BibliotecaTest::deleteAnsweredCancelKeepsRecordAndMovesFocus()
     press(form->DBNavigator1, DBNavigator::Delete);
 
     const QList<testsupport::BoxAnswerer::SeenBox> seen = boxes.takeSeen();
-    QCOMPARE(seen.size(), 1);
-    QCOMPARE(seen[0].title, QStringLiteral("Confirm"));
-    QCOMPARE(seen[0].text, QStringLiteral("Delete record?"));
+    recordwindows::checkOneQuestion(seen, QStringLiteral("Confirm"), QStringLiteral("Delete record?"));
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(seen[0].icon, QMessageBox::Question);
     QCOMPARE(seen[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
     QCOMPARE(m_fixture->folder.contents(library).size(), 1);
@@ -315,12 +247,9 @@ void BibliotecaTest::closingEnablesButtonThenMenuItemAndKeepsTheEdit()
     press(form->DBNavigator1, DBNavigator::Edit);
     form->DBEdit2->setFocus();
     QTest::keyClicks(form->DBEdit2, QStringLiteral("Rua XV"));
-    recordwindows::EnablingOrder order(m_fixture->menuItem.get(), m_fixture->button.get());
-    QPointer<TBibliotecaForm> closing = form;
-    Fixture::close(form);
-    QVERIFY(!closing);
-    QCOMPARE(order.take(), QStringLiteral("button;menu item"));
-    QVERIFY(m_fixture->area->subWindowList().isEmpty());
+    m_fixture->checkClosingEnablesCommand(form, QStringLiteral("button;menu item"));
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(DataModulo->Biblioteca.state(), dataset::Table::State::Edit);
 
     form = m_fixture->open<TBibliotecaForm>();
@@ -331,13 +260,7 @@ void BibliotecaTest::closingEnablesButtonThenMenuItemAndKeepsTheEdit()
 
 void BibliotecaTest::minimisedWindowOpensMinimised()
 {
-    TBibliotecaForm* form = m_fixture->open<TBibliotecaForm>();
-    Fixture::frameOf(form)->showMinimized();
-    Fixture::close(form);
-    QFile ini(m_configuration.filePath(QStringLiteral("tomaril.INI")));
-    QVERIFY(ini.open(QIODevice::ReadOnly));
-    QVERIFY(ini.readAll().contains("[TBibliotecaForm]"));
-    QVERIFY(Fixture::frameOf(m_fixture->open<TBibliotecaForm>())->isMinimized());
+    m_fixture->checkReopensMinimised(m_fixture->open<TBibliotecaForm>(), QStringLiteral("TBibliotecaForm"));
 }
 
 TOMARIL_TEST_MAIN(BibliotecaTest)

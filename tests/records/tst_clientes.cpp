@@ -1,3 +1,4 @@
+#include "RecordWindowChecks.h"
 #include "RecordWindowFixture.h"
 
 #include <BoxAnswerer.h>
@@ -8,12 +9,9 @@
 #include <records/Clientes.h>
 
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTimer>
 
 using dbwidgets::DBNavigator;
-using recordwindows::child;
-using recordwindows::Fixture;
 using recordwindows::press;
 
 namespace {
@@ -31,11 +29,16 @@ QStringList storedNames(const datafolder::DataFolder& folder)
 
 } // namespace
 
-class ClientesTest : public QObject {
+class ClientesTest : public recordwindows::RecordWindowTest {
     Q_OBJECT
 
+public:
+    ClientesTest()
+        : RecordWindowTest(true)
+    {
+    }
+
 private Q_SLOTS:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -63,26 +66,19 @@ private Q_SLOTS:
     void minimisedWindowOpensMinimised();
 
 private:
-    QTemporaryDir m_configuration;
-    std::unique_ptr<Fixture> m_fixture;
     std::unique_ptr<TBuscaClienteForm> m_search;
 };
 
-void ClientesTest::initTestCase()
-{
-    Fixture::useOwnConfiguration(m_configuration);
-}
-
 void ClientesTest::init()
 {
-    m_fixture = std::make_unique<Fixture>(m_configuration, true);
+    RecordWindowTest::init();
     m_search = std::make_unique<TBuscaClienteForm>();
     BuscaClienteForm = m_search.get();
 }
 
 void ClientesTest::cleanup()
 {
-    m_fixture.reset();
+    RecordWindowTest::cleanup();
     BuscaClienteForm = nullptr;
     m_search.reset();
 }
@@ -90,18 +86,12 @@ void ClientesTest::cleanup()
 void ClientesTest::frame()
 {
     TClientesForm* form = m_fixture->open<TClientesForm>();
-    QCOMPARE(form->objectName(), QStringLiteral("ClientesForm"));
-    QCOMPARE(Fixture::frameOf(form)->windowTitle(), QStringLiteral("Clientes"));
-    QCOMPARE(form->size(), QSize(450, 230));
-    QVERIFY(!Fixture::frameOf(form)->windowIcon().isNull());
-
-    auto* panel = child(form, QStringLiteral("Panel1"));
-    QVERIFY(panel);
-    QCOMPARE(panel->geometry(), QRect(0, 0, 450, 41));
-    QCOMPARE(panel->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(form->DBNavigator1->parentWidget(), panel);
-    QCOMPARE(form->DBNavigator1->geometry(), panel->contentsRect());
-    QCOMPARE(form->DBNavigator1->dataSource(), &DataModulo->DS_Cliente);
+    recordwindows::checkFrame(form, QStringLiteral("ClientesForm"), QStringLiteral("Clientes"), QSize(450, 230));
+    if (QTest::currentTestFailed())
+        return;
+    recordwindows::checkNavigatorPanel(form, form->DBNavigator1, QRect(0, 0, 450, 41), &DataModulo->DS_Cliente);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(form->DBNavigator1->confirmDelete());
     // The window shows the table's current record: the first by name.
     QCOMPARE(form->DBEdit1->text(), QStringLiteral("Ana Souza"));
@@ -109,10 +99,7 @@ void ClientesTest::frame()
 
 void ClientesTest::edits_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<int>("maxLength");
+    recordwindows::EditPlacement::addColumns();
     const int unlimited = QLineEdit().maxLength();
     QTest::newRow("Nome") << "DBEdit1" << QRect(64, 48, 244, 21) << "Nome" << unlimited;
     QTest::newRow("Endereço") << "DBEdit2" << QRect(64, 72, 244, 21) << "Endereco" << unlimited;
@@ -130,24 +117,12 @@ void ClientesTest::edits_data()
 
 void ClientesTest::edits()
 {
-    QFETCH(QString, name);
-    QFETCH(QRect, geometry);
-    QFETCH(QString, field);
-    QFETCH(int, maxLength);
-    TClientesForm* form = m_fixture->open<TClientesForm>();
-    auto* edit = child<dbwidgets::DBEdit>(form, name);
-    QVERIFY(edit);
-    QCOMPARE(edit->parentWidget(), form);
-    QCOMPARE(edit->geometry(), geometry);
-    QCOMPARE(edit->dataSource(), &DataModulo->DS_Cliente);
-    QCOMPARE(edit->dataField(), field);
-    QCOMPARE(edit->maxLength(), maxLength);
+    recordwindows::EditPlacement::checkRow(m_fixture->open<TClientesForm>(), &DataModulo->DS_Cliente);
 }
 
 void ClientesTest::labels_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("control");
+    recordwindows::LabelPlacement::addColumns();
     QTest::newRow("Nome") << "Nome"
                           << "DBEdit1";
     QTest::newRow("Endereço") << "Endereço"
@@ -174,22 +149,11 @@ void ClientesTest::labels_data()
                             << "DBEdit12";
 }
 
-// Each label on its edit's row, ending 5 pixels to the edit's left, wide
-// enough for its text.
 void ClientesTest::labels()
 {
-    QFETCH(QString, text);
-    QFETCH(QString, control);
     TClientesForm* form = m_fixture->open<TClientesForm>();
-    const QList<QLabel*> labels = form->findChildren<QLabel*>();
-    QCOMPARE(labels.size(), 12);
-    const auto found = std::find_if(labels.begin(), labels.end(), [&](const QLabel* l) { return l->text() == text; });
-    QVERIFY(found != labels.end());
-    const QLabel* label = *found;
-    const QRect edit = child(form, control)->geometry();
-    QCOMPARE(label->geometry().right() + 1, edit.left() - 5);
-    QCOMPARE(label->geometry().center().y(), edit.center().y());
-    QVERIFY(label->width() >= label->sizeHint().width());
+    QCOMPARE(form->findChildren<QLabel*>().size(), 12);
+    recordwindows::LabelPlacement::checkRow(form);
 }
 
 void ClientesTest::searchButton()
@@ -205,11 +169,7 @@ void ClientesTest::searchButton()
 void ClientesTest::navigatorShowsEveryButton()
 {
     TClientesForm* form = m_fixture->open<TClientesForm>();
-    QCOMPARE(recordwindows::visibleButtons(form->DBNavigator1),
-        (QStringList{QStringLiteral("nbFirst=Primeiro"), QStringLiteral("nbPrior=Anterior"),
-            QStringLiteral("nbNext=Próximo"), QStringLiteral("nbLast=Último"), QStringLiteral("nbInsert=Insere"),
-            QStringLiteral("nbDelete=Apaga"), QStringLiteral("nbEdit=Edita"), QStringLiteral("nbPost=Confirma"),
-            QStringLiteral("nbCancel=Cancela")}));
+    QCOMPARE(recordwindows::visibleButtons(form->DBNavigator1), recordwindows::everyNavigatorButton());
 }
 
 void ClientesTest::tabOrder()
@@ -222,8 +182,7 @@ void ClientesTest::tabOrder()
 
 void ClientesTest::enterKeyRule_data()
 {
-    QTest::addColumn<QString>("from");
-    QTest::addColumn<QString>("to");
+    recordwindows::EnterKeyStep::addColumns();
     QTest::newRow("Nome to Endereço, not to the search button beside it") << "DBEdit1"
                                                                           << "DBEdit2";
     QTest::newRow("Cep to CPF") << "DBEdit6"
@@ -238,27 +197,17 @@ void ClientesTest::enterKeyRule_data()
 
 void ClientesTest::enterKeyRule()
 {
-    QFETCH(QString, from);
-    QFETCH(QString, to);
     TClientesForm* form = m_fixture->open<TClientesForm>();
-    press(form->DBNavigator1, DBNavigator::Edit);
-    auto* edit = child<QLineEdit>(form, from);
-    edit->setFocus();
-    const QString text = edit->text();
-    QSignalSpy returned(edit, &QLineEdit::returnPressed);
-    QTest::keyClick(edit, Qt::Key_Return);
-    QCOMPARE(form->focusWidget()->objectName(), to);
-    QCOMPARE(returned.count(), 0);
-    QCOMPARE(edit->text(), text);
+    recordwindows::EnterKeyStep::checkRow(form, form->DBNavigator1);
 }
 
 void ClientesTest::typingRefusedUntilInsere()
 {
     TClientesForm* form = m_fixture->open<TClientesForm>();
-    form->DBEdit1->setFocus();
-    QTest::keyClicks(form->DBEdit1, QStringLiteral("Ze"));
-    QCOMPARE(form->DBEdit1->text(), QStringLiteral("Ana Souza"));
-    QCOMPARE(DataModulo->Cliente.state(), dataset::Table::State::Browse);
+    recordwindows::checkTypingRefused(
+        form->DBEdit1, QStringLiteral("Ze"), QStringLiteral("Ana Souza"), DataModulo->Cliente);
+    if (QTest::currentTestFailed())
+        return;
 
     press(form->DBNavigator1, DBNavigator::Insert);
     QVERIFY(form->DBEdit1->text().isEmpty());
@@ -282,8 +231,8 @@ void ClientesTest::longNameStoredCut()
 
 void ClientesTest::focusGoesToNameAfterEveryButton_data()
 {
-    QTest::addColumn<QList<DBNavigator::Button>>("buttons");
-    using Buttons = QList<DBNavigator::Button>;
+    recordwindows::FocusAfterEveryButton::addColumns();
+    using Buttons = recordwindows::FocusAfterEveryButton::Buttons;
     QTest::newRow("Próximo, Último, Anterior, Primeiro")
         << Buttons{DBNavigator::Next, DBNavigator::Last, DBNavigator::Prior, DBNavigator::First};
     QTest::newRow("Insere, Cancela") << Buttons{DBNavigator::Insert, DBNavigator::Cancel};
@@ -292,13 +241,10 @@ void ClientesTest::focusGoesToNameAfterEveryButton_data()
 
 void ClientesTest::focusGoesToNameAfterEveryButton()
 {
-    QFETCH(QList<DBNavigator::Button>, buttons);
     TClientesForm* form = m_fixture->open<TClientesForm>();
-    for (DBNavigator::Button button : buttons) {
-        form->DBEdit9->setFocus();
-        press(form->DBNavigator1, button);
-        QCOMPARE(form->focusWidget(), form->DBEdit1);
-    }
+    recordwindows::FocusAfterEveryButton::checkRow(form, form->DBNavigator1, form->DBEdit9, form->DBEdit1);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(recordwindows::takeErrors().isEmpty());
 }
 
@@ -334,10 +280,9 @@ void ClientesTest::deleteAnsweredCancelKeepsBorrowerAndMovesFocus()
     boxes.cancel();
     form->DBEdit4->setFocus();
     press(form->DBNavigator1, DBNavigator::Delete);
-    const QList<testsupport::BoxAnswerer::SeenBox> seen = boxes.takeSeen();
-    QCOMPARE(seen.size(), 1);
-    QCOMPARE(seen[0].title, QStringLiteral("Confirm"));
-    QCOMPARE(seen[0].text, QStringLiteral("Delete record?"));
+    recordwindows::checkOneQuestion(boxes.takeSeen(), QStringLiteral("Confirm"), QStringLiteral("Delete record?"));
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(storedNames(m_fixture->folder).size(), 3);
     QCOMPARE(form->DBEdit1->text(), QStringLiteral("Ana Souza"));
     QCOMPARE(form->focusWidget(), form->DBEdit1);
@@ -388,12 +333,9 @@ void ClientesTest::closingEnablesButtonThenMenuItemAndKeepsTheEdit()
     press(form->DBNavigator1, DBNavigator::Edit);
     form->DBEdit4->setFocus();
     QTest::keyClicks(form->DBEdit4, QStringLiteral("Londrina"));
-    recordwindows::EnablingOrder order(m_fixture->menuItem.get(), m_fixture->button.get());
-    QPointer<TClientesForm> closing = form;
-    Fixture::close(form);
-    QVERIFY(!closing);
-    QCOMPARE(order.take(), QStringLiteral("button;menu item"));
-    QVERIFY(m_fixture->area->subWindowList().isEmpty());
+    m_fixture->checkClosingEnablesCommand(form, QStringLiteral("button;menu item"));
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(DataModulo->Cliente.state(), dataset::Table::State::Edit);
     QCOMPARE(storedNames(m_fixture->folder).size(), 3);
 
@@ -406,13 +348,7 @@ void ClientesTest::closingEnablesButtonThenMenuItemAndKeepsTheEdit()
 
 void ClientesTest::minimisedWindowOpensMinimised()
 {
-    TClientesForm* form = m_fixture->open<TClientesForm>();
-    Fixture::frameOf(form)->showMinimized();
-    Fixture::close(form);
-    QFile ini(m_configuration.filePath(QStringLiteral("tomaril.INI")));
-    QVERIFY(ini.open(QIODevice::ReadOnly));
-    QVERIFY(ini.readAll().contains("[TClientesForm]"));
-    QVERIFY(Fixture::frameOf(m_fixture->open<TClientesForm>())->isMinimized());
+    m_fixture->checkReopensMinimised(m_fixture->open<TClientesForm>(), QStringLiteral("TClientesForm"));
 }
 
 TOMARIL_TEST_MAIN(ClientesTest)

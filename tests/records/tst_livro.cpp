@@ -1,6 +1,7 @@
+#include "RecordWindowChecks.h"
+#include "RecordWindowFixture.h"
+
 #include <BoxAnswerer.h>
-#include <DataFolder.h>
-#include <TestApplication.h>
 
 #include <records/BuscaTitulo.h>
 #include <records/Livro.h>
@@ -13,22 +14,17 @@
 #include <dbwidgets/DBRichEdit.h>
 #include <dbwidgets/IniFile.h>
 #include <dbwidgets/LookupCombo.h>
-#include <forms/FormLayout.h>
 
 #include <QAbstractItemView>
-#include <QAction>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
 
 using dbwidgets::DBNavigator;
 using dbwidgets::LookupComboBase;
+using recordwindows::Fixture;
 using State = dataset::Table::State;
 
 namespace {
@@ -38,9 +34,9 @@ QString text(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-// The sample folder with a third style and three books that name authors
+// Adds to the sample folder a third style and three books that name authors
 // and styles: known ones, and ones that no list holds.
-std::unique_ptr<datafolder::DataFolder> catalogueFolder()
+void addCatalogue(datafolder::DataFolder& folder)
 {
     using datafolder::record;
     const datafolder::Values conto{{QStringLiteral("Estilo"), QStringLiteral("Conto")}};
@@ -68,47 +64,24 @@ std::unique_ptr<datafolder::DataFolder> catalogueFolder()
         {QStringLiteral("NomeEstilo"), text("Épico")},
         {QStringLiteral("CEstilo"), QStringLiteral("9")},
     };
-    auto folder = std::make_unique<datafolder::DataFolder>();
-    folder->files.append(QStringLiteral("Estilo.db"), {record(QStringLiteral("Estilo"), conto)});
+    folder.files.append(QStringLiteral("Estilo.db"), {record(QStringLiteral("Estilo"), conto)});
     const QString book = QStringLiteral("Livro");
-    folder->files.append(
+    folder.files.append(
         QStringLiteral("Livro.DB"), {record(book, memorias), record(book, guarani), record(book, ubirajara)});
-    return folder;
 }
-
-// Records the order in which the command's controls are enabled again.
-class EnablingLog : public QObject {
-public:
-    EnablingLog(QAction* item, QToolButton* button)
-        : m_button(button)
-    {
-        connect(item, &QAction::enabledChanged, this, [this](bool on) {
-            if (on)
-                seen << QStringLiteral("Livros1");
-        });
-        button->installEventFilter(this);
-    }
-    QStringList seen;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_button && event->type() == QEvent::EnabledChange && m_button->isEnabled())
-            seen << QStringLiteral("ToolbarButton972");
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QToolButton* m_button;
-};
 
 } // namespace
 
-class LivroTest : public QObject {
+class LivroTest : public recordwindows::RecordWindowTest {
     Q_OBJECT
 
+public:
+    LivroTest()
+        : RecordWindowTest(true, addCatalogue)
+    {
+    }
+
 private Q_SLOTS:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -144,79 +117,33 @@ private Q_SLOTS:
     void placementKeptBetweenOpenings();
 
 private:
-    TLivroForm* open();
-    static QMdiSubWindow* frameOf(const TLivroForm* form);
-    void closeWindow(TLivroForm* form);
+    TLivroForm* open() { return m_fixture->open<TLivroForm>(); }
     static void goToBook(const QString& title);
     static void press(TLivroForm* form, DBNavigator::Button kind);
     static void choose(LookupComboBase* combo, const QString& entry);
     static QString focused(const TLivroForm* form);
-    QString iniPath() const;
 
-    QTemporaryDir m_config;
-    std::unique_ptr<datafolder::DataFolder> m_folder;
-    std::unique_ptr<TDataModulo> m_module;
     std::unique_ptr<TBuscaTituloForm> m_search;
-    std::unique_ptr<QMdiArea> m_area;
-    std::unique_ptr<QAction> m_item;
-    std::unique_ptr<QToolButton> m_button;
 };
-
-void LivroTest::initTestCase()
-{
-    qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
-    forms::useWindowFont();
-}
 
 void LivroTest::init()
 {
-    QFile::remove(iniPath());
-    m_folder = catalogueFolder();
-    m_module = m_folder->makeModule();
-    DataModulo = m_module.get();
+    RecordWindowTest::init();
     m_search = std::make_unique<TBuscaTituloForm>();
     BuscaTituloForm = m_search.get();
-    m_area = std::make_unique<QMdiArea>();
-    m_area->resize(800, 600);
-    m_area->show();
-    QApplication::setActiveWindow(m_area.get());
-    m_item = std::make_unique<QAction>();
-    m_button = std::make_unique<QToolButton>();
 }
 
+// Every test ends without an error shown, its teardown included.
 void LivroTest::cleanup()
 {
-    m_area.reset();
-    m_item.reset();
-    m_button.reset();
+    // The windows go before the search dialog they call, and it before the
+    // data module.
+    m_fixture->area.reset();
     BuscaTituloForm = nullptr;
     m_search.reset();
-    DataModulo = nullptr;
-    m_module.reset();
-    m_folder.reset();
-    QCOMPARE(testsupport::TestApplication::instance().takeErrors(), QStringList());
-}
-
-TLivroForm* LivroTest::open()
-{
-    const OpenOnceCommand command{m_item.get(), m_button.get()};
-    auto* form = new TLivroForm(m_area.get(), command);
-    command.disable();
-    m_area->setActiveSubWindow(frameOf(form));
-    return form;
-}
-
-QMdiSubWindow* LivroTest::frameOf(const TLivroForm* form)
-{
-    return qobject_cast<QMdiSubWindow*>(form->parentWidget());
-}
-
-void LivroTest::closeWindow(TLivroForm* form)
-{
-    QPointer<QMdiSubWindow> frame = frameOf(form);
-    frame->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!frame);
+    const QStringList errors = m_fixture->tearDown();
+    RecordWindowTest::cleanup();
+    QCOMPARE(errors, QStringList());
 }
 
 void LivroTest::goToBook(const QString& title)
@@ -249,18 +176,12 @@ QString LivroTest::focused(const TLivroForm* form)
     return form->focusWidget() ? form->focusWidget()->objectName() : QString();
 }
 
-QString LivroTest::iniPath() const
-{
-    return m_config.filePath(QStringLiteral("tomaril.INI"));
-}
-
 void LivroTest::frame()
 {
     TLivroForm* form = open();
-    QCOMPARE(form->objectName(), QStringLiteral("LivroForm"));
-    QCOMPARE(frameOf(form)->windowTitle(), QStringLiteral("Livros"));
-    QCOMPARE(form->size(), QSize(423, 221));
-    QVERIFY(!frameOf(form)->windowIcon().isNull());
+    recordwindows::checkFrame(form, QStringLiteral("LivroForm"), QStringLiteral("Livros"), QSize(423, 221));
+    if (QTest::currentTestFailed())
+        return;
 
     DBNavigator* navigator = form->DBNavigator1;
     QCOMPARE(navigator->dataSource(), &DataModulo->dsLIVRO);
@@ -463,10 +384,10 @@ void LivroTest::typingRefusedUntilEditOrInsert()
     QFETCH(int, button);
     goToBook(QStringLiteral("O Guarani"));
     TLivroForm* form = open();
-    form->DBEdit4->setFocus();
-    QTest::keyClicks(form->DBEdit4, QStringLiteral("xyz"));
-    QCOMPARE(form->DBEdit4->text(), QStringLiteral("O Guarani"));
-    QCOMPARE(DataModulo->Livro.state(), State::Browse);
+    recordwindows::checkTypingRefused(
+        form->DBEdit4, QStringLiteral("xyz"), QStringLiteral("O Guarani"), DataModulo->Livro);
+    if (QTest::currentTestFailed())
+        return;
 
     press(form, DBNavigator::Button(button));
     QTest::keyClicks(form->DBEdit4, QStringLiteral("xyz"));
@@ -538,10 +459,9 @@ void LivroTest::deleteAsksConfirmaExclusao()
     else
         boxes.cancel();
     press(form, DBNavigator::Delete);
-    const QList<testsupport::BoxAnswerer::SeenBox> seen = boxes.takeSeen();
-    QCOMPARE(seen.size(), 1);
-    QCOMPARE(seen.front().title, text("ATENÇÃO"));
-    QCOMPARE(seen.front().text, text("Confirma Exclusão?"));
+    recordwindows::checkOneQuestion(boxes.takeSeen(), text("ATENÇÃO"), text("Confirma Exclusão?"));
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(DataModulo->Livro.recordCount(), confirm ? 5 : 6);
     QCOMPARE(DataModulo->Livro.locate(text("Título"), QStringLiteral("O Guarani")), !confirm);
     QCOMPARE(focused(form), confirm ? QStringLiteral("DBEdit1") : QStringLiteral("DBEdit6"));
@@ -625,7 +545,7 @@ void LivroTest::authorChoiceWritesOnlyWhileEditing()
     QCOMPARE(focused(form), QStringLiteral("DBLookupComboBox1"));
     QCOMPARE(form->DBLookupComboBox1->shownText(), text("José de Alencar"));
     press(form, DBNavigator::Post);
-    const QStringList stored = m_folder->contents(QStringLiteral("Livro.DB"));
+    const QStringList stored = m_fixture->folder.contents(QStringLiteral("Livro.DB"));
     QVERIFY(stored[3].contains(text("NomeAutor=José de Alencar")));
     QVERIFY(stored[3].contains(QStringLiteral("CAutor=(blank)")));
 }
@@ -698,7 +618,7 @@ void LivroTest::locationCutTo20()
     QCOMPARE(form->DBEdit1->text().size(), 25);
     press(form, DBNavigator::Post);
     QCOMPARE(DataModulo->LivroLocalizacao.asString(), typed.left(20));
-    QVERIFY(m_folder->contents(QStringLiteral("Livro.DB"))[4].contains(
+    QVERIFY(m_fixture->folder.contents(QStringLiteral("Livro.DB"))[4].contains(
         QStringLiteral("Localizacao=") + typed.left(20) + u'|'));
 }
 
@@ -727,12 +647,13 @@ void LivroTest::closingLeavesTheEditPending()
 {
     goToBook(QStringLiteral("O Guarani"));
     TLivroForm* form = open();
-    EnablingLog log(m_item.get(), m_button.get());
+    recordwindows::EnablingOrder order(m_fixture->menuItem.get(), m_fixture->button.get());
     press(form, DBNavigator::Edit);
     form->DBEdit6->setFocus();
     QTest::keyClicks(form->DBEdit6, QStringLiteral("Atica"));
-    closeWindow(form);
-    QCOMPARE(log.seen, (QStringList{"ToolbarButton972", "Livros1"}));
+    m_fixture->checkClosingEnablesCommand(form, order, QStringLiteral("button;menu item"));
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(DataModulo->Livro.state(), State::Edit);
     QVERIFY(DataModulo->Livro.modified());
 
@@ -742,23 +663,20 @@ void LivroTest::closingLeavesTheEditPending()
     QCOMPARE(form->DBEdit4->text(), QStringLiteral("O Guarani"));
     QCOMPARE(form->DBEdit6->text(), QStringLiteral("Atica"));
     press(form, DBNavigator::Post);
-    QVERIFY(m_folder->contents(QStringLiteral("Livro.DB"))[4].endsWith(QStringLiteral("|Editora=Atica")));
+    QVERIFY(m_fixture->folder.contents(QStringLiteral("Livro.DB"))[4].endsWith(QStringLiteral("|Editora=Atica")));
 }
 
 void LivroTest::placementKeptBetweenOpenings()
 {
     TLivroForm* form = open();
-    frameOf(form)->move(40, 30);
-    closeWindow(form);
-    dbwidgets::IniFile ini(iniPath());
+    Fixture::frameOf(form)->move(40, 30);
+    QVERIFY(Fixture::close(form));
+    dbwidgets::IniFile ini(m_fixture->settingsFile);
     ini.load();
     QVERIFY(ini.value(QStringLiteral("TLivroForm"), QStringLiteral("NormPos")).startsWith(QStringLiteral("40,30,")));
     form = open();
-    QCOMPARE(frameOf(form)->pos(), QPoint(40, 30));
-    frameOf(form)->showMinimized();
-    closeWindow(form);
-    form = open();
-    QVERIFY(frameOf(form)->isMinimized());
+    QCOMPARE(Fixture::frameOf(form)->pos(), QPoint(40, 30));
+    m_fixture->checkReopensMinimised(form, QStringLiteral("TLivroForm"));
 }
 
 TOMARIL_TEST_MAIN(LivroTest)
