@@ -4,6 +4,7 @@
 
 #include <TableFiles.h>
 
+#include <dataset/DataSource.h>
 #include <dataset/Table.h>
 
 #include <memory>
@@ -46,10 +47,12 @@ inline QStringList titlesInOrder()
             QStringLiteral("Iracema"), QStringLiteral("Memórias Póstumas")};
 }
 
-// A data directory with "Livro.DB" and a table bound to it, not yet open.
+// A data directory with "Livro.DB" and a table bound to it, not yet open,
+// with a data source on it.
 struct Fixture {
     testsupport::TableFiles files;
     std::unique_ptr<dataset::Table> table;
+    dataset::DataSource source;
 
     explicit Fixture(const QList<QVariantList>& content = rows(), const QString& index = QStringLiteral("Ititulo"))
     {
@@ -58,6 +61,7 @@ struct Fixture {
         table->setDirectory(files.directory());
         table->setFileName(QStringLiteral("Livro.DB"));
         table->setIndexName(index);
+        source.setTable(table.get());
     }
 
     dataset::Table& open()

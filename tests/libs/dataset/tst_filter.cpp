@@ -106,8 +106,7 @@ void FilterTest::switchingOnMovesToFirstVisible()
 {
     books::Fixture fixture;
     Table& table = fixture.open();
-    dataset::DataSource source;
-    source.setTable(&table);
+    dataset::DataSource& source = fixture.source;
     dataset::Filter filter(source, QStringLiteral("Retirada=true"));
     table.last();
     table.edit();
@@ -124,8 +123,7 @@ void FilterTest::switchingOffKeepsTheRecord()
 {
     books::Fixture fixture;
     Table& table = fixture.open();
-    dataset::DataSource source;
-    source.setTable(&table);
+    dataset::DataSource& source = fixture.source;
     dataset::Filter onLoan(source, QStringLiteral("Retirada=true"));
     onLoan.setActive(true);
     table.next();
@@ -179,8 +177,7 @@ void FilterTest::survivesCloseAndReopen()
 {
     books::Fixture fixture;
     Table& table = fixture.open();
-    dataset::DataSource source;
-    source.setTable(&table);
+    dataset::DataSource& source = fixture.source;
     dataset::Filter filter(source, QStringLiteral("Retirada=true"));
     filter.setActive(true);
     table.last();
@@ -205,8 +202,7 @@ void FilterTest::destroyingTheFilterLeavesAPendingEdit()
 {
     books::Fixture fixture;
     Table& table = fixture.open();
-    dataset::DataSource source;
-    source.setTable(&table);
+    dataset::DataSource& source = fixture.source;
     {
         dataset::Filter filter(source, QStringLiteral("Retirada=true"));
         filter.setActive(true);

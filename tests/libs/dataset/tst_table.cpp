@@ -410,8 +410,7 @@ void TableTest::postAndCancel()
 {
     books::Fixture fixture;
     Table& table = fixture.open();
-    dataset::DataSource source;
-    source.setTable(&table);
+    dataset::DataSource& source = fixture.source;
     testsupport::EventLog log(source);
 
     table.edit();
@@ -604,8 +603,7 @@ void TableTest::autoEditDecidesWhoStartsEditing()
 {
     books::Fixture fixture;
     Table& table = fixture.open();
-    dataset::DataSource source;
-    source.setTable(&table);
+    dataset::DataSource& source = fixture.source;
     source.setAutoEdit(false);
     QVERIFY(!source.ensureEditing());
     QCOMPARE(table.state(), Table::State::Browse);
@@ -632,8 +630,7 @@ void TableTest::aControlThatCannotWriteStopsThePost()
 {
     books::Fixture fixture;
     Table& table = fixture.open();
-    dataset::DataSource source;
-    source.setTable(&table);
+    dataset::DataSource& source = fixture.source;
     bool refuse = true;
     connect(&source, &dataset::DataSource::updateRecord, this, [&] {
         if (refuse)
@@ -656,8 +653,7 @@ void TableTest::reachingAnEndIsTold()
 {
     books::Fixture fixture;
     Table& table = fixture.open();
-    dataset::DataSource source;
-    source.setTable(&table);
+    dataset::DataSource& source = fixture.source;
     table.last();
     table.prior();
     testsupport::EventLog log(source);
