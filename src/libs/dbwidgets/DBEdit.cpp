@@ -1,6 +1,5 @@
 #include "DBEdit.h"
 
-#include "FieldLink.h"
 
 #include <dataset/DataSource.h>
 #include <dataset/EditMask.h>
@@ -51,43 +50,20 @@ QString inputMaskFor(const dataset::EditMask& mask)
 
 DBEdit::DBEdit(QWidget* parent)
     : TextField(parent)
-    , m_link(new FieldLink(this))
     , m_unmaskedMaxLength(maxLength())
 {
-    connect(m_link, &FieldLink::changed, this, &DBEdit::refresh);
-    m_link->setWriter([this] { write(); });
     refresh();
-}
-
-dataset::DataSource* DBEdit::dataSource() const
-{
-    return m_link->dataSource();
-}
-
-void DBEdit::setDataSource(dataset::DataSource* source)
-{
-    m_link->setDataSource(source);
-}
-
-QString DBEdit::dataField() const
-{
-    return m_link->fieldName();
-}
-
-void DBEdit::setDataField(const QString& name)
-{
-    m_link->setFieldName(name);
 }
 
 void DBEdit::refresh()
 {
-    const dataset::Field* field = m_link->field();
+    const dataset::Field* field = link().field();
     const QString mask = field ? inputMaskFor(field->editMask()) : QString();
     applyMask(mask);
-    const bool editForm = !mask.isEmpty() || focused() || m_link->editing();
+    const bool editForm = !mask.isEmpty() || focused() || link().editing();
     setText(!field ? QString() : editForm ? field->editText() : field->displayText());
     setModified(false);
-    setReadOnly(!m_link->editing());
+    setReadOnly(!link().editing());
 }
 
 void DBEdit::applyMask(const QString& mask)
@@ -107,7 +83,7 @@ QString DBEdit::typedText() const
 {
     if (inputMask().isEmpty())
         return text();
-    const dataset::Field* field = m_link->field();
+    const dataset::Field* field = link().field();
     QString typed = displayText();
     if (field)
         typed.replace(field->editMask().blank(), u' ');
@@ -118,7 +94,7 @@ QString DBEdit::typedText() const
 
 void DBEdit::write()
 {
-    dataset::Field* field = m_link->field();
+    dataset::Field* field = link().field();
     if (!field || !isModified())
         return;
     field->setEditText(typedText());
@@ -127,7 +103,7 @@ void DBEdit::write()
 
 void DBEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (!handleEditingKey(event, *m_link))
+    if (!handleEditingKey(event))
         QLineEdit::keyPressEvent(event);
 }
 

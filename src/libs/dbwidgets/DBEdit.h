@@ -4,13 +4,7 @@
 
 #include <QLineEdit>
 
-namespace dataset {
-class DataSource;
-}
-
 namespace dbwidgets {
-
-class FieldLink;
 
 // A line edit bound to one field of a data source's current record.
 //
@@ -27,11 +21,6 @@ class DBEdit : public TextField<QLineEdit, DBEdit> {
 public:
     explicit DBEdit(QWidget* parent = nullptr);
 
-    dataset::DataSource* dataSource() const;
-    void setDataSource(dataset::DataSource* source);
-    QString dataField() const;
-    void setDataField(const QString& name);
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -42,7 +31,6 @@ private:
     void write();
     QString typedText() const;
 
-    FieldLink* m_link;
     int m_unmaskedMaxLength = 0;
 };
 

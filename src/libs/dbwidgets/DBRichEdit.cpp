@@ -1,6 +1,5 @@
 #include "DBRichEdit.h"
 
-#include "FieldLink.h"
 
 #include <dataset/DataSource.h>
 #include <dataset/Errors.h>
@@ -19,36 +18,13 @@ namespace dbwidgets {
 
 DBRichEdit::DBRichEdit(QWidget* parent)
     : TextField(parent)
-    , m_link(new FieldLink(this))
 {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
-    connect(m_link, &FieldLink::changed, this, &DBRichEdit::refresh);
-    m_link->setWriter([this] { write(); });
     refresh();
-}
-
-dataset::DataSource* DBRichEdit::dataSource() const
-{
-    return m_link->dataSource();
-}
-
-void DBRichEdit::setDataSource(dataset::DataSource* source)
-{
-    m_link->setDataSource(source);
-}
-
-QString DBRichEdit::dataField() const
-{
-    return m_link->fieldName();
-}
-
-void DBRichEdit::setDataField(const QString& name)
-{
-    m_link->setFieldName(name);
 }
 
 void DBRichEdit::setMaxLength(int length)
@@ -63,16 +39,16 @@ bool DBRichEdit::isModified() const
 
 void DBRichEdit::refresh()
 {
-    const dataset::Field* field = m_link->field();
-    const bool editForm = focused() || m_link->editing();
+    const dataset::Field* field = link().field();
+    const bool editForm = focused() || link().editing();
     setPlainText(!field ? QString() : editForm ? field->editText() : field->displayText());
     document()->setModified(false);
-    setReadOnly(!m_link->editing());
+    setReadOnly(!link().editing());
 }
 
 void DBRichEdit::write()
 {
-    dataset::Field* field = m_link->field();
+    dataset::Field* field = link().field();
     if (!field || !isModified())
         return;
     field->setEditText(toPlainText());
@@ -90,7 +66,7 @@ int DBRichEdit::room() const
 
 void DBRichEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (handleEditingKey(event, *m_link))
+    if (handleEditingKey(event))
         return;
     const bool inserts = !event->text().isEmpty() && (event->text().front().isPrint() || event->key() == Qt::Key_Return
                                                       || event->key() == Qt::Key_Enter);

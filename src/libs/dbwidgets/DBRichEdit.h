@@ -4,13 +4,7 @@
 
 #include <QPlainTextEdit>
 
-namespace dataset {
-class DataSource;
-}
-
 namespace dbwidgets {
-
-class FieldLink;
 
 // A multi-line plain-text edit bound to one field, with word wrap and a
 // vertical scroll bar; otherwise the same contract as DBEdit. Its length
@@ -20,11 +14,6 @@ class DBRichEdit : public TextField<QPlainTextEdit, DBRichEdit> {
 
 public:
     explicit DBRichEdit(QWidget* parent = nullptr);
-
-    dataset::DataSource* dataSource() const;
-    void setDataSource(dataset::DataSource* source);
-    QString dataField() const;
-    void setDataField(const QString& name);
 
     int maxLength() const { return m_maxLength; }
     void setMaxLength(int length);
@@ -41,7 +30,6 @@ private:
     // How many characters may still be typed in place of the selection.
     int room() const;
 
-    FieldLink* m_link;
     int m_maxLength = 0;
 };
 

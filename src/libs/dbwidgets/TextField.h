@@ -19,11 +19,24 @@ bool changesText(const QKeyEvent& event);
 // otherwise. `Control` gives refresh(), write() and isModified().
 template <typename Edit, typename Control>
 class TextField : public Edit {
+public:
+    dataset::DataSource* dataSource() const { return m_link->dataSource(); }
+    void setDataSource(dataset::DataSource* source) { m_link->setDataSource(source); }
+    QString dataField() const { return m_link->fieldName(); }
+    void setDataField(const QString& name) { m_link->setFieldName(name); }
+
 protected:
+    // The control shows the field afresh on every change of it, and writes
+    // what it holds when the table posts.
     explicit TextField(QWidget* parent)
         : Edit(parent)
+        , m_link(new FieldLink(this))
     {
+        QObject::connect(m_link, &FieldLink::changed, this, [this] { control().refresh(); });
+        m_link->setWriter([this] { control().write(); });
     }
+
+    FieldLink& link() const { return *m_link; }
 
     bool focused() const { return m_focused; }
 
@@ -50,7 +63,7 @@ protected:
     }
 
     // True when the key was dealt with here.
-    bool handleEditingKey(QKeyEvent* event, FieldLink& link)
+    bool handleEditingKey(QKeyEvent* event)
     {
         if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
             control().refresh();
@@ -58,7 +71,7 @@ protected:
             event->accept();
             return true;
         }
-        if (Edit::isReadOnly() && changesText(*event) && link.canStartEdit() && !link.edit()) {
+        if (Edit::isReadOnly() && changesText(*event) && m_link->canStartEdit() && !m_link->edit()) {
             event->accept();
             return true;
         }
@@ -68,6 +81,7 @@ protected:
 private:
     Control& control() { return static_cast<Control&>(*this); }
 
+    FieldLink* m_link;
     bool m_focused = false;
 };
 
