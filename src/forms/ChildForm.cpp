@@ -79,16 +79,16 @@ ChildForm::ChildForm(QMdiArea* area, const OpenOnceCommand& command, const Desig
 void ChildForm::showChild()
 {
     const int step = int(m_area->subWindowList().size()) % cascadeSteps;
-    m_frame = m_area->addSubWindow(this, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    QMdiSubWindow* frame = m_area->addSubWindow(this, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                            | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                                            | Qt::WindowCloseButtonHint);
-    m_frame->setWindowIcon(QIcon(m_icon));
+    frame->setWindowIcon(QIcon(m_icon));
     // A click on a control that takes no focus (a navigator button) must not
     // give the focus to the frame: the edit would write its text too early,
     // and a text the field refuses would be lost before the post fails.
-    m_frame->setFocusPolicy(Qt::NoFocus);
-    m_frame->setFixedSize(m_frame->sizeHint());
-    m_frame->move(step * cascadeStep, step * cascadeStep);
+    frame->setFocusPolicy(Qt::NoFocus);
+    frame->setFixedSize(frame->sizeHint());
+    frame->move(step * cascadeStep, step * cascadeStep);
     FormPlacement1.restore();
     dataset::guarded([this] { FormShow(); });
 }

@@ -11,7 +11,6 @@
 #include <initializer_list>
 
 class QMdiArea;
-class QMdiSubWindow;
 
 // What every MDI child window of the program shares: a fixed-size child of
 // the main window with a system menu and a minimise box, opening at the next
@@ -53,5 +52,4 @@ private:
     OpenOnceCommand m_command;
     QString m_icon;
     dbwidgets::FormPlacement FormPlacement1;
-    QMdiSubWindow* m_frame = nullptr;
 };
