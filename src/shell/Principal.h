@@ -6,7 +6,6 @@
 
 class QAction;
 class QMdiArea;
-class QMenu;
 class QToolButton;
 
 // The main window: the MDI frame with the menu bar and the toolbar.
