@@ -6,6 +6,9 @@
 #include <records/BuscaTitulo.h>
 #include <records/BuscaTitulo2.h>
 #include <forms/FormLayout.h>
+#include <maintenance/Backup.h>
+#include <maintenance/Reinicializa.h>
+#include <maintenance/Restore.h>
 #include <shell/Principal.h>
 #include <shell/Sobre.h>
 #include <shell/Splash.h>
@@ -43,11 +46,14 @@ StartUp::StartUp()
     // The long-lived objects in their fixed order, each with its place on the
     // splash screen's bar; the data module comes last and opens the tables.
     create(PrincipalForm);
+    create(ReinicializaForm);
+    create(RestoreForm, 1);
     create(BuscaCliente2Form, 2);
     create(BuscaTitulo2Form, 3);
     create(BuscaClienteForm, 4);
     create(BuscaTituloForm, 5);
     create(SobreForm, 13);
+    create(BackupForm, 16);
     create(DataModulo, 17);
 }
 

@@ -227,14 +227,55 @@ std::array<dataset::Table*, 6> TDataModulo::TabelasPrincipais()
     return {&Biblioteca, &Cliente, &Livro, &Autor, &Estilo, &Retirada};
 }
 
+void TDataModulo::closeMainTables()
+{
+    for (dataset::Table* table : TabelasPrincipais())
+        table->close();
+}
+
+void TDataModulo::openMainTables()
+{
+    for (dataset::Table* table : TabelasPrincipais())
+        table->open();
+}
+
+std::vector<dataset::Table*> TDataModulo::closeOpenViews()
+{
+    std::vector<dataset::Table*> closed;
+    for (dataset::Table* view : {&LivroP, &ClienteP}) {
+        if (view->active()) {
+            view->close();
+            closed.push_back(view);
+        }
+    }
+    return closed;
+}
+
+void TDataModulo::checkTableFiles(const QString& directory, const QStringList& fileNames)
+{
+    for (const dataset::Table* table : TabelasPrincipais()) {
+        if (!fileNames.contains(table->fileName()))
+            continue;
+        MainTable probe(table->name());
+        probe.setDirectory(directory);
+        probe.setIndexName(table->indexName());
+        probe.open();
+    }
+}
+
+void TDataModulo::resetCounters()
+{
+    Cliente.assignToAll(QStringLiteral("Contador"), 0);
+    Livro.assignToAll(QStringLiteral("Contador"), 0);
+    Cliente.last();
+    Livro.last();
+}
+
 // The first table that cannot be opened stops the opening: it and the later
 // ones stay closed, the earlier ones stay open, and the module is usable.
 void TDataModulo::DataModuloCreate()
 {
-    dataset::guarded([this] {
-        for (dataset::Table* table : TabelasPrincipais())
-            table->open();
-    });
+    dataset::guarded([this] { openMainTables(); });
 }
 
 void TDataModulo::RetiradaBeforePost()

@@ -8,8 +8,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <array>
+#include <vector>
 #include <optional>
 
 // The one place where the program's data lives: every table and view, their
@@ -29,6 +31,23 @@ public:
 
     // Biblioteca, Cliente, Livro, Autor, Estilo, Retirada, in this order.
     std::array<dataset::Table*, 6> TabelasPrincipais();
+    // Closes TabelasPrincipais in their order, dropping pending edits.
+    void closeMainTables();
+    // Opens TabelasPrincipais in their order; the first that cannot be opened
+    // stops the opening, and its error is thrown.
+    void openMainTables();
+    // Closes the read-only views that are open, so that no handle on the table
+    // files is left once the main tables are closed too; returns them, to be
+    // opened again.
+    std::vector<dataset::Table*> closeOpenViews();
+    // Opens each main table whose file is among `fileNames` from `directory`,
+    // with the module's own settings, and closes it again: throws the error of
+    // the first that would not open as its table.
+    void checkTableFiles(const QString& directory, const QStringList& fileNames);
+    // Sets Contador of every borrower and every book to 0, hidden ones too,
+    // all in one change; a pending edit of either table is settled first, and
+    // each table is left on its last record.
+    void resetCounters();
 
     // Before a loan is posted: brings Livro and Cliente onto the book and the
     // borrower that the loan names, then marks the loan and copies the title

@@ -13,6 +13,9 @@
 #include <records/Livro.h>
 #include <help/HelpFiles.h>
 #include <help/HelpWindow.h>
+#include <maintenance/Backup.h>
+#include <maintenance/Reinicializa.h>
+#include <maintenance/Restore.h>
 
 #include <QAction>
 #include <QApplication>
@@ -153,6 +156,11 @@ TPrincipalForm::TPrincipalForm(QWidget* parent)
     forms::bind(ToolbarButton972, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton972Click);
     forms::bind(item("Termina1"), &QAction::triggered, this, &TPrincipalForm::Termina1Click);
     forms::bind(ToolbarButton9710, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton9710Click);
+    forms::bind(item("Backup1"), &QAction::triggered, this, &TPrincipalForm::Backup1Click);
+    forms::bind(ToolbarButton978, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton978Click);
+    forms::bind(item("Restore1"), &QAction::triggered, this, &TPrincipalForm::Restore1Click);
+    forms::bind(ToolbarButton979, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton979Click);
+    forms::bind(Reinicializa1, &QAction::triggered, this, &TPrincipalForm::Reinicializa1Click);
     forms::bind(item("Ladoalado1"), &QAction::triggered, this, &TPrincipalForm::Ladoalado1Click);
     forms::bind(item("ndice1"), &QAction::triggered, this, &TPrincipalForm::ndice1Click);
     forms::bind(item("Sobre1"), &QAction::triggered, this, &TPrincipalForm::Sobre1Click);
@@ -296,6 +304,32 @@ void TPrincipalForm::Termina1Click()
 void TPrincipalForm::ToolbarButton9710Click()
 {
     Termina1Click();
+}
+
+// Only the toolbar button is disabled, whichever of the two starts the command.
+void TPrincipalForm::Backup1Click()
+{
+    BackupForm->showFor(ToolbarButton978);
+}
+
+void TPrincipalForm::ToolbarButton978Click()
+{
+    Backup1Click();
+}
+
+void TPrincipalForm::Restore1Click()
+{
+    RestoreForm->showFor(ToolbarButton979);
+}
+
+void TPrincipalForm::ToolbarButton979Click()
+{
+    Restore1Click();
+}
+
+void TPrincipalForm::Reinicializa1Click()
+{
+    ReinicializaForm->showFor(Reinicializa1);
 }
 
 void TPrincipalForm::Ladoalado1Click()

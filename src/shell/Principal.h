@@ -49,6 +49,11 @@ public:
     void ToolbarButton972Click();
     void Termina1Click();
     void ToolbarButton9710Click();
+    void Backup1Click();
+    void ToolbarButton978Click();
+    void Restore1Click();
+    void ToolbarButton979Click();
+    void Reinicializa1Click();
     void Ladoalado1Click();
     void ndice1Click();
     void Sobre1Click();

@@ -436,6 +436,18 @@ void Table::step(bool forward)
     moveTo(std::move(row), false, false);
 }
 
+void Table::assignToAll(const QString& fieldName, const QVariant& value)
+{
+    checkActive();
+    checkCanModify();
+    settle();
+    m_file->assignToAll(field(fieldName).m_column, value);
+    forgetReadAhead();
+    m_count.reset();
+    firstVisible();
+    notify(&DataSource::datasetChanged);
+}
+
 void Table::first()
 {
     checkActive();

@@ -99,6 +99,11 @@ public:
     // error instead of going on without the control's value.
     void rejectUpdate(std::exception_ptr error);
 
+    // Writes `value` into the field of every stored record, those a filter
+    // or a master hides included, in one statement; settles first and then
+    // stands on the first visible record.
+    void assignToAll(const QString& fieldName, const QVariant& value);
+
     void first();
     void last();
     void next();

@@ -439,6 +439,15 @@ void TableFile::update(std::int64_t rowid, const std::vector<QVariant>& values)
         throw DatabaseError(QStringLiteral("Record/Key deleted."));
 }
 
+void TableFile::assignToAll(int column, const QVariant& value)
+{
+    const Column& target = m_columns[static_cast<size_t>(column)];
+    sqlite::Statement& statement =
+        m_db->cached("UPDATE " + m_table + " SET " + target.quoted + " = ?1 WHERE " + target.quoted + " IS NOT ?1");
+    value::bind(statement, 1, target.kind, value);
+    statement.run();
+}
+
 void TableFile::remove(std::int64_t rowid)
 {
     sqlite::Statement& statement = m_db->cached("DELETE FROM " + m_table + " WHERE rowid = ?");

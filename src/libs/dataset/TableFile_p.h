@@ -85,6 +85,8 @@ public:
     std::int64_t insert(std::vector<QVariant>& values);
     void update(std::int64_t rowid, const std::vector<QVariant>& values);
     void remove(std::int64_t rowid);
+    // Sets the column of every stored row, visible or not.
+    void assignToAll(int column, const QVariant& value);
 
     // A row's values decoded, and values as a row.
     std::vector<QVariant> decode(const Row& row) const;

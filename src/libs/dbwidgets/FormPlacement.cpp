@@ -4,12 +4,10 @@
 
 #include <dataset/Errors.h>
 
-#include <QDir>
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QMetaObject>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QWidget>
 
 #include <array>
@@ -93,7 +91,7 @@ FormPlacement::~FormPlacement()
 
 QString FormPlacement::iniFilePath() const
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(m_iniFileName);
+    return userIniFilePath(m_iniFileName);
 }
 
 QString FormPlacement::section() const

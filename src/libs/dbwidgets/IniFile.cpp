@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace dbwidgets {
 
@@ -158,6 +159,11 @@ void IniFile::save() const
         content += line.text + line.end;
     if (file.write(content) != content.size() || !file.commit())
         throw failure;
+}
+
+QString userIniFilePath(const QString& fileName)
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(fileName);
 }
 
 } // namespace dbwidgets

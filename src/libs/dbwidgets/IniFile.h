@@ -43,4 +43,8 @@ private:
     QByteArray m_newline = "\n";
 };
 
+// The path of `fileName` in the user's configuration folder
+// ($XDG_CONFIG_HOME, else ~/.config).
+QString userIniFilePath(const QString& fileName);
+
 } // namespace dbwidgets

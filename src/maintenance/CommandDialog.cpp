@@ -1,0 +1,65 @@
+#include "CommandDialog.h"
+
+#include <dataset/Errors.h>
+#include <forms/FormLayout.h>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPointer>
+
+CommandDialog::CommandDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setFont(forms::windowFont());
+}
+
+void CommandDialog::showFor(QWidget* control)
+{
+    showModally([control = QPointer<QWidget>(control)](bool enabled) {
+        if (control)
+            control->setEnabled(enabled);
+    });
+}
+
+void CommandDialog::showFor(QAction* control)
+{
+    showModally([control = QPointer<QAction>(control)](bool enabled) {
+        if (control)
+            control->setEnabled(enabled);
+    });
+}
+
+void CommandDialog::showModally(std::function<void(bool)> setCommandEnabled)
+{
+    m_setCommandEnabled = std::move(setCommandEnabled);
+    m_setCommandEnabled(false);
+    exec();
+}
+
+void CommandDialog::FormClose()
+{
+    enableCommand();
+}
+
+void CommandDialog::enableCommand()
+{
+    if (m_setCommandEnabled)
+        m_setCommandEnabled(true);
+}
+
+void CommandDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CommandDialog::closeEvent(QCloseEvent* event)
+{
+    dataset::guarded([this] { FormClose(); });
+    QDialog::closeEvent(event);
+}
