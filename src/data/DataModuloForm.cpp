@@ -250,6 +250,11 @@ void TDataModulo::RetiradaBeforePost()
         refuseLoan(book.unknownNotice.arg(RetiradaClivro.asString()));
     if (!bringOnto(borrower, loan.borrower))
         refuseLoan(borrower.unknownNotice.arg(RetiradaCCliente.asString()));
+    // The book as stored now: another copy of the program may have lent it
+    // since it was listed. The post's transaction keeps it so until the end.
+    Livro.reread();
+    if (LivroRetirada.asBoolean())
+        refuseLoan(QStringLiteral("Este livro já está emprestado."));
 
     RetiradaRetirada.setValue(true);
     RetiradaTitulo.setValue(LivroTtulo.asString());
@@ -267,7 +272,10 @@ void TDataModulo::RetiradaAfterPost()
     const LoanParty book = bookOf(*this);
     if (!bringOnto(book, loan.book))
         throw dataset::DatabaseError(book.lostError.arg(loan.book));
+    // Counted from the stored values: a pending edit joined here may have
+    // been read before another copy of the program counted a loan.
     Livro.edit();
+    Livro.reread();
     LivroRetirada.setValue(true);
     LivroContador.setValue(LivroContador.asInteger() + 1);
     Livro.post();
@@ -276,6 +284,7 @@ void TDataModulo::RetiradaAfterPost()
     if (!bringOnto(borrower, loan.borrower))
         throw dataset::DatabaseError(borrower.lostError.arg(loan.borrower));
     Cliente.edit();
+    Cliente.reread();
     ClienteContador.setValue(ClienteContador.asInteger() + 1);
     Cliente.post();
 }
