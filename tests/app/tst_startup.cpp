@@ -4,6 +4,9 @@
 
 #include <app/StartUp.h>
 #include <data/DataModuloForm.h>
+#include <maintenance/Backup.h>
+#include <maintenance/Reinicializa.h>
+#include <maintenance/Restore.h>
 #include <records/BuscaCliente.h>
 #include <records/BuscaCliente2.h>
 #include <records/BuscaTitulo.h>
@@ -46,10 +49,11 @@ protected:
                                   .arg(PrincipalForm ? QStringLiteral("exists") : QStringLiteral("not yet"));
             connect(shown->PB1, &QProgressBar::valueChanged, this, [this](int value) {
                 const auto made = [](const QObject* global) { return global ? QStringLiteral("+") : QStringLiteral("-"); };
-                steps << QStringLiteral("%1: %2%3%4%5 %6 %7")
+                steps << QStringLiteral("%1: %2%3 %4%5%6%7 %8 %9 ")
                              .arg(value)
-                             .arg(made(BuscaCliente2Form), made(BuscaTitulo2Form), made(BuscaClienteForm),
-                                  made(BuscaTituloForm), made(SobreForm), made(DataModulo));
+                             .arg(made(ReinicializaForm), made(RestoreForm), made(BuscaCliente2Form), made(BuscaTitulo2Form),
+                                  made(BuscaClienteForm), made(BuscaTituloForm), made(SobreForm), made(BackupForm))
+                         + made(DataModulo);
             });
         } else if (watched == PrincipalForm && mainWindowWhenShown.isEmpty()) {
             mainWindowWhenShown = QStringLiteral("bar %1").arg(splash ? splash->PB1->value() : -1);
@@ -100,11 +104,13 @@ void StartUpTest::ordersTheLongLivedObjects()
         splash = watcher.splash;
     }
     QCOMPARE(watcher.splashWhenShown, QStringLiteral("TOMARIL bar 0/17, main window not yet"));
-    // Look-up dialogs of loans by name and by title, of borrowers, of books;
-    // then the about box, then the data module.
-    QCOMPARE(watcher.steps, (QStringList{QStringLiteral("2: +--- - -"), QStringLiteral("3: ++-- - -"),
-                                         QStringLiteral("4: +++- - -"), QStringLiteral("5: ++++ - -"),
-                                         QStringLiteral("13: ++++ + -"), QStringLiteral("17: ++++ + +")}));
+    // The counter reset before the bar moves, then the restore; the look-up
+    // dialogs of loans by name and by title, of borrowers, of books; then the
+    // about box, the backup and the data module.
+    QCOMPARE(watcher.steps, (QStringList{QStringLiteral("1: ++ ---- - - -"), QStringLiteral("2: ++ +--- - - -"),
+                                         QStringLiteral("3: ++ ++-- - - -"), QStringLiteral("4: ++ +++- - - -"),
+                                         QStringLiteral("5: ++ ++++ - - -"), QStringLiteral("13: ++ ++++ + - -"),
+                                         QStringLiteral("16: ++ ++++ + + -"), QStringLiteral("17: ++ ++++ + + +")}));
     QCOMPARE(watcher.mainWindowWhenShown, QStringLiteral("bar 17"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!splash);

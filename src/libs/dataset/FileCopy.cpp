@@ -22,14 +22,14 @@ namespace {
 
 void copyThroughStorage(const QString& source, const QString& target)
 {
-    sqlite::Connection from(source, sqlite::Connection::Mode::ReadOnly);
+    sqlite::Connection from(source, sqlite::Connection::Mode::Existing);
     sqlite::Connection to(target, sqlite::Connection::Mode::Create);
     struct Finish {
         void operator()(sqlite3_backup* backup) const noexcept { sqlite3_backup_finish(backup); }
     };
     const std::unique_ptr<sqlite3_backup, Finish> backup(sqlite3_backup_init(to.handle(), "main", from.handle(), "main"));
     if (!backup)
-        throw DatabaseError(to.errorMessage());
+        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(to.handle())));
     // Every page in one step: a single read transaction from the first page to the last.
     const int rc = sqlite3_backup_step(backup.get(), -1);
     if (rc != SQLITE_DONE)
