@@ -3,6 +3,7 @@
 #include "Drives.h"
 #include "Failures.h"
 #include "TableFileMasks.h"
+#include "WorkFolder.h"
 
 #include <archive/ArchiveError.h>
 #include <data/DataModuloForm.h>
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 TBackupForm* BackupForm = nullptr;
 
@@ -72,7 +72,7 @@ QString TBackupForm::backUp(const QString& archivePath)
     try {
         // The table files are copied through the storage first, so that
         // another copy of the program writing meanwhile can't tear them.
-        QTemporaryDir copies(QDir(dataDirectory).filePath(QStringLiteral(".tomaril-backup-XXXXXX")));
+        const WorkFolder copies(dataDirectory, QStringLiteral(".tomaril-backup"));
         if (!copies.isValid())
             return failureNotice(lead, archivePath, QStringLiteral("não foi possível copiar as tabelas em \"%1\"").arg(dataDirectory));
         std::vector<archive::Member> members;

@@ -3,6 +3,7 @@
 #include "Drives.h"
 #include "Failures.h"
 #include "TableFileMasks.h"
+#include "WorkFolder.h"
 
 #include <archive/ArchiveError.h>
 #include <archive/FileMasks.h>
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstring>
@@ -98,7 +98,7 @@ TRestoreForm::Outcome TRestoreForm::restore(const archive::ZipReader& reader, co
     try {
         // Everything is unpacked and checked beside the tables before any of
         // them is replaced.
-        QTemporaryDir staging(dataDirectory.filePath(QStringLiteral(".tomaril-restore-XXXXXX")));
+        const WorkFolder staging(dataDirectory.path(), QStringLiteral(".tomaril-restore"));
         if (!staging.isValid()) {
             outcome.notice = failureNotice(lead, archivePath,
                                            QStringLiteral("não foi possível gravar em \"%1\"").arg(dataDirectory.path()));

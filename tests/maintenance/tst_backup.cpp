@@ -4,6 +4,7 @@
 
 #include <archive/ZipArchive.h>
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -81,6 +82,8 @@ private Q_SLOTS:
         maintenance::writeFile(f.dataFile("notas.txt"), "not taken");
         QVERIFY(QDir(f.folder.files.directory()).mkpath("velhos"));
         maintenance::writeFile(f.dataFile("velhos/Outro.db"), "not taken either");
+        // Left by a backup that was killed.
+        QVERIFY(QDir(f.folder.files.directory()).mkpath(".tomaril-backup-AbCdEf"));
         maintenance::TablesAtBoxes tables;
         f.boxes.ok().ok();
 
@@ -98,6 +101,7 @@ private Q_SLOTS:
         QVERIFY(m_form->BitBtn2->isEnabled());
         QCOMPARE(f.openTables(), Fixture::allTables());
         QCOMPARE(f.module->LivroTtulo.asString(), QStringLiteral("Dom Casmurro"));
+        QVERIFY(!QFileInfo::exists(f.dataFile(".tomaril-backup-AbCdEf")));
 
         // The copies hold what the tables hold.
         QTemporaryDir out;

@@ -47,6 +47,9 @@ private Q_SLOTS:
         f.module->Livro.post();
         f.module->Cliente.edit();
         f.module->ClienteNome.setValue(QStringLiteral("Nunca Gravado"));
+        // Left by a restore that was killed.
+        QVERIFY(QDir(f.folder.files.directory()).mkpath(".tomaril-restore-AbCdEf"));
+        maintenance::writeFile(f.dataFile(".tomaril-restore-AbCdEf/Livro.DB"), "half");
         maintenance::TablesAtBoxes tables;
         f.boxes.ok().ok().ok();
 
