@@ -7,9 +7,8 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <tuple>
-
 #include <limits>
+#include <tuple>
 
 namespace dataset::value {
 
