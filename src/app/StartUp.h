@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTranslator>
 
 #include <functional>
 #include <memory>
@@ -35,5 +36,6 @@ private:
     void createDialog(T*& global, int barPosition);
     void stepBar(int barPosition);
 
+    QTranslator m_platformTexts; // outlives every window
     std::vector<Owned> m_owned;
 };
