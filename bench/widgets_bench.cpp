@@ -9,6 +9,7 @@
 #include <dataset/Collation.h>
 #include <dataset/DataSource.h>
 #include <dataset/Field.h>
+#include <dataset/Filter.h>
 #include <dataset/Table.h>
 #include <dbwidgets/DBGrid.h>
 #include <dbwidgets/LookupCombo.h>
@@ -333,9 +334,11 @@ void listEnds(benchmark::State& state)
 }
 
 void typeLetters(benchmark::State& state, const char* table, const QString& index, const char* key,
-                 const char* display, const char* loanField)
+                 const char* display, const char* loanField, const QString& filter = {})
 {
     ListScene scene(int(state.range(0)), table, index, key, display, loanField);
+    if (!filter.isEmpty())
+        scene.list->setFilter(dataset::FilterExpression::parse(filter));
     const QString letters = QStringLiteral("MCJARSTVLPGEFN");
     int typed = 0;
     for (auto _ : state) {
@@ -363,6 +366,27 @@ void listTypeByCounter(benchmark::State& state)
 void bookListTypeByTitle(benchmark::State& state)
 {
     typeLetters(state, "Livro", QStringLiteral("iTitulo"), "Codigo", "Título", "Clivro");
+}
+
+// The loan window's book list: only the books not on loan.
+void availableBookListOpen(benchmark::State& state)
+{
+    ListScene scene(int(state.range(0)), "Livro", QStringLiteral("iTitulo"), "Codigo", "Título", "Clivro");
+    scene.list->setFilter(dataset::FilterExpression::parse(QStringLiteral("Retirada<>True")));
+    scene.list->last();
+    for (auto _ : state) {
+        scene.combo->showPopup();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        scene.close();
+        state.ResumeTiming();
+    }
+}
+
+void availableBookListTypeByTitle(benchmark::State& state)
+{
+    typeLetters(state, "Livro", QStringLiteral("iTitulo"), "Codigo", "Título", "Clivro",
+                QStringLiteral("Retirada<>True"));
 }
 
 long residentKilobytes(const char* key)
@@ -413,6 +437,8 @@ int main(int argc, char** argv)
         {"borrower list: type a letter, name order", listTypeByName},
         {"borrower list: type a letter, counter order", listTypeByCounter},
         {"book list: type a letter, title order", bookListTypeByTitle},
+        {"available-book list: open", availableBookListOpen},
+        {"available-book list: type a letter", availableBookListTypeByTitle},
     };
     int restCount = int(rest.size());
     benchmark::Initialize(&restCount, rest.data());
