@@ -18,10 +18,10 @@
 
 TBackupForm* BackupForm = nullptr;
 
-TBackupForm::TBackupForm(QWidget* parent)
+TBackupForm::TBackupForm(QWidget* mainWindow)
     : DriveDialog({"BackupForm", QStringLiteral("Backup"), {162, 106}, QStringLiteral("Drive Destino"), {3, 80, 75, 26},
                    {83, 80, 75, 26}},
-                  parent)
+                  mainWindow)
 {
     Label1 = forms::addLabel(this, "Label1", {}, {14, 63});
     Label1->setFixedHeight(13);

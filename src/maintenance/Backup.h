@@ -12,7 +12,7 @@ class TBackupForm : public DriveDialog {
     Q_OBJECT
 
 public:
-    explicit TBackupForm(QWidget* parent = nullptr);
+    explicit TBackupForm(QWidget* mainWindow = nullptr);
 
     QLabel* Label1;
     QLabel* Label3;

@@ -8,8 +8,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 
-CommandDialog::CommandDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+CommandDialog::CommandDialog(QWidget* mainWindow)
+    : ModalDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
 {
     setFont(forms::windowFont());

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QDialog>
+#include <forms/ModalDialog.h>
 
 #include <functional>
 
 class QAction;
 
-// A dialog that a command of the main window shows modally: the command's
+// A dialog of the main window's that one of its commands shows modally: the command's
 // control is disabled while it is shown, and every way of closing it (its
 // buttons, the close box, Alt+F4) passes through FormClose, which enables the
 // control again. Escape does nothing: no button is the cancel button.
-class CommandDialog : public QDialog {
+class CommandDialog : public ModalDialog {
     Q_OBJECT
 
 public:
@@ -20,7 +20,7 @@ public:
     void FormClose();
 
 protected:
-    explicit CommandDialog(QWidget* parent);
+    explicit CommandDialog(QWidget* mainWindow);
 
     // Enables the control of the command that showed the dialog.
     void enableCommand();

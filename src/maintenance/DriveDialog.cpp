@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-DriveDialog::DriveDialog(const Settings& settings, QWidget* parent)
-    : CommandDialog(parent)
+DriveDialog::DriveDialog(const Settings& settings, QWidget* mainWindow)
+    : CommandDialog(mainWindow)
 {
     setObjectName(QLatin1String(settings.name));
     setWindowTitle(settings.caption);

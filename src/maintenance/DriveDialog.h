@@ -39,7 +39,7 @@ protected:
         QRect terminaGeometry;
     };
 
-    DriveDialog(const Settings& settings, QWidget* parent);
+    DriveDialog(const Settings& settings, QWidget* mainWindow);
 
     void setButtonsEnabled(bool enabled);
 };

@@ -14,8 +14,8 @@
 
 TReinicializaForm* ReinicializaForm = nullptr;
 
-TReinicializaForm::TReinicializaForm(QWidget* parent)
-    : CommandDialog(parent)
+TReinicializaForm::TReinicializaForm(QWidget* mainWindow)
+    : CommandDialog(mainWindow)
 {
     setObjectName(QStringLiteral("ReinicializaForm"));
     setWindowTitle(QStringLiteral("Reinicializa"));

@@ -12,7 +12,7 @@ class TReinicializaForm : public CommandDialog {
     Q_OBJECT
 
 public:
-    explicit TReinicializaForm(QWidget* parent = nullptr);
+    explicit TReinicializaForm(QWidget* mainWindow = nullptr);
 
     QFrame* Panel1;
     QCheckBox* CB5;

@@ -49,10 +49,10 @@ void moveInto(const QString& staged, const QString& target)
 
 } // namespace
 
-TRestoreForm::TRestoreForm(QWidget* parent)
+TRestoreForm::TRestoreForm(QWidget* mainWindow)
     : DriveDialog({"RestoreForm", QStringLiteral("Restore"), {165, 104}, QStringLiteral("Drive Origem"), {8, 80, 75, 25},
                    {88, 80, 75, 25}},
-                  parent)
+                  mainWindow)
 {
     connect(BitBtn1, &QPushButton::clicked, this, [this] { dataset::guarded([this] { BitBtn1Click(); }); });
 }

@@ -19,7 +19,7 @@ class TRestoreForm : public DriveDialog {
     Q_OBJECT
 
 public:
-    explicit TRestoreForm(QWidget* parent = nullptr);
+    explicit TRestoreForm(QWidget* mainWindow = nullptr);
 
     void BitBtn1Click();
 

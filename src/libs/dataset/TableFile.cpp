@@ -424,10 +424,10 @@ int TableFile::countBefore(const Row& row)
     return before;
 }
 
-std::vector<Row> TableFile::slice(int offset, int limit)
+std::vector<Row> TableFile::slice(int offset, int limit, Direction direction)
 {
     const std::vector<const Condition*> conditions = visibleAnd(nullptr);
-    sqlite::Statement& statement = (*m_cached)(selectSql(conditions, Direction::Forward) + " OFFSET ?");
+    sqlite::Statement& statement = (*m_cached)(selectSql(conditions, direction) + " OFFSET ?");
     sqlite::ResetOnExit resetting(statement);
     int index = 1;
     bindAll(statement, conditions, index);

@@ -95,7 +95,8 @@ public:
     std::optional<Row> storedRow(std::int64_t rowid);
     int count();
     int countBefore(const Row& row);
-    std::vector<Row> slice(int offset, int limit);
+    // Backward: counted from the last visible row, last row first.
+    std::vector<Row> slice(int offset, int limit, Direction direction = Direction::Forward);
 
     // Writes a new record, a value per column; numbers the auto-increment
     // column, if any, one above the highest number the file has ever given out.
