@@ -1,11 +1,10 @@
 #include "PdfPages.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -56,25 +55,28 @@ QList<Page> readWords(const QString& pdfFile)
     return pages;
 }
 
-QString phraseAt(const Page& page, double left, double top, double tolerance)
+QString phraseAt(const Page& page, double left, double top, qsizetype words, double tolerance)
 {
-    for (qsizetype i = 0; i < page.size(); ++i) {
-        const QRectF& box = page[i].box;
-        if (std::abs(box.left() - left) > tolerance || std::abs(box.top() - top) > tolerance)
-            continue;
-        QString phrase = page[i].text;
-        QRectF last = box;
-        for (qsizetype next = i + 1; next < page.size(); ++next) {
-            const QRectF& following = page[next].box;
-            if (std::abs(following.top() - last.top()) > 0.01 || following.left() < last.right()
-                || following.left() - last.right() > blankWidth)
-                break;
-            phrase += u' ' + page[next].text;
-            last = following;
-        }
-        return phrase;
+    const auto start = std::find_if(page.begin(), page.end(), [&](const Word& word) {
+        return std::abs(word.box.left() - left) <= tolerance && std::abs(word.box.top() - top) <= tolerance;
+    });
+    if (start == page.end())
+        return {};
+    // pdftotext lists a line's words in no fixed order: follow them by position.
+    QList<Word> line;
+    for (const Word& word : page)
+        if (std::abs(word.box.top() - start->box.top()) < 0.01 && word.box.left() > start->box.left())
+            line.append(word);
+    std::sort(line.begin(), line.end(), [](const Word& a, const Word& b) { return a.box.left() < b.box.left(); });
+    QString phrase = start->text;
+    double right = start->box.right();
+    for (qsizetype next = 0; next < words - 1 && next < line.size(); ++next) {
+        if (line[next].box.left() - right > blankWidth)
+            break;
+        phrase += u' ' + line[next].text;
+        right = line[next].box.right();
     }
-    return {};
+    return phrase;
 }
 
 QString textWithin(const Page& page, const QRectF& mm)

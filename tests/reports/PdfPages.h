@@ -21,10 +21,10 @@ using Page = QList<Word>;
 // Every page of `pdfFile`, by `pdftotext -bbox`.
 QList<Page> readWords(const QString& pdfFile);
 
-// The text that starts within `tolerance` mm of (left, top): the word there
-// and the words that follow it on its line with no more than a blank between
-// them; empty when no word starts there.
-QString phraseAt(const Page& page, double left, double top, double tolerance = 0.5);
+// The text of `words` words that starts within `tolerance` mm of (left,
+// top): the word there and those that follow it on its line, a blank apart;
+// empty when no word starts there.
+QString phraseAt(const Page& page, double left, double top, qsizetype words, double tolerance = 0.5);
 
 // The words that overlap the rectangle, in reading order, joined by blanks.
 QString textWithin(const Page& page, const QRectF& mm);
