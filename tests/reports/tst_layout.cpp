@@ -3,6 +3,8 @@
 
 #include <TestApplication.h>
 
+#include <report/Page.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,6 +88,7 @@ private Q_SLOTS:
     void libraryWithoutItsRecord();
     void blankFields_data();
     void blankFields();
+    void longValueCoversTheNextCaption();
 
 private:
     QTemporaryDir m_output;
@@ -370,6 +373,25 @@ void LayoutTest::blankFields()
     QCOMPARE(pdfpages::textWithin(pages[0], spot), expected);
     if (!expected.isEmpty())
         QCOMPARE(phraseAt(pages[0], margin + left, detailTop + top, expected), expected);
+}
+
+// A value too long for its space keeps its end: painted after every
+// caption, the e-mail covers "Cadastro" that follows it on its line, and
+// not the other way round.
+void LayoutTest::longValueCoversTheNextCaption()
+{
+    reportfixture::Records data = reportfixture::fullRecords();
+    const QString email = QStringLiteral("ana.ferreira@example.com");
+    data[QStringLiteral("Cliente")].first()[QStringLiteral("E-mail")] = email;
+    reportfixture::Fixture fixture(data);
+    const std::unique_ptr<report::Document> document =
+        fixture.hosts->byName(QStringLiteral("RClienteForm"))->QR1->generate();
+    QCOMPARE(document->pageCount(), 1);
+    QStringList painted;
+    for (const report::PageItem& item : document->page(0).items)
+        painted << item.text;
+    QVERIFY(painted.indexOf(email) > painted.indexOf(QStringLiteral("Cadastro")));
+    QVERIFY(painted.indexOf(QStringLiteral("Cadastro")) >= 0);
 }
 
 TOMARIL_TEST_MAIN(LayoutTest)
