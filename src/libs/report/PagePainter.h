@@ -4,8 +4,12 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QGlyphRun>
+#include <QRawFont>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -35,6 +39,18 @@ private:
     PageFormat m_format;
     std::vector<QFont> m_fonts;
     std::vector<QFontMetricsF> m_metrics;
+    struct Glyph {
+        quint32 index = 0;
+        double advance = 0;
+    };
+    struct FontGlyphs {
+        QRawFont raw;
+        QHash<char32_t, Glyph> byCharacter;
+    };
+    const Glyph& glyph(quint16 font, char32_t character) const;
+    std::optional<QGlyphRun> glyphRun(quint16 font, const QString& text) const;
+
+    mutable std::vector<FontGlyphs> m_glyphs; // filled as characters are first drawn
 };
 
 // Sends pages to a printer or PDF writer as they come: full page, A4.
