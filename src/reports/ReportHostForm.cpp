@@ -44,23 +44,23 @@ Band pageHeader(const reports::ReportDefinition& definition, dataset::Table& lib
     return band;
 }
 
-// The captions go first and the fields over them: a value long enough to
-// reach the next caption on its line covers the caption, not its own end.
-// Captions and fields are numbered after the page header's, in the order of
-// the definition.
+// The fields go first and the captions over them: a value long enough to
+// reach the next caption on its line is cut cleanly by the caption's white
+// box, and no caption's remains run into a value. Captions and fields are
+// numbered after the page header's, in the order of the definition.
 Band detail(const reports::ReportDefinition& definition, dataset::Table& table)
 {
     Band band(QStringLiteral("QRBand2"), Band::Type::Detail, definition.detailHeight);
-    int labels = 1;
-    for (const reports::DetailLine& line : definition.lines)
-        if (line.caption)
-            band.add(Element::label(QStringLiteral("QRLabel%1").arg(++labels), QString::fromUtf8(line.caption),
-                                    line.captionLeft, line.captionTop));
     int fields = 1;
     for (const reports::DetailLine& line : definition.lines)
         band.add(Element::dataField(
             QStringLiteral("QRDBText%1").arg(++fields), table, QString::fromUtf8(line.field), line.fieldLeft,
             line.fieldTop, line.fieldFace == reports::FieldFace::MsSansSerif ? msSansSerif10 : regular10));
+    int labels = 1;
+    for (const reports::DetailLine& line : definition.lines)
+        if (line.caption)
+            band.add(Element::label(QStringLiteral("QRLabel%1").arg(++labels), QString::fromUtf8(line.caption),
+                                    line.captionLeft, line.captionTop));
     return band;
 }
 

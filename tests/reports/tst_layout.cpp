@@ -88,7 +88,7 @@ private Q_SLOTS:
     void libraryWithoutItsRecord();
     void blankFields_data();
     void blankFields();
-    void longValueCoversTheNextCaption();
+    void nextCaptionCoversALongValue();
 
 private:
     QTemporaryDir m_output;
@@ -375,10 +375,10 @@ void LayoutTest::blankFields()
         QCOMPARE(phraseAt(pages[0], margin + left, detailTop + top, expected), expected);
 }
 
-// A value too long for its space keeps its end: painted after every
-// caption, the e-mail covers "Cadastro" that follows it on its line, and
-// not the other way round.
-void LayoutTest::longValueCoversTheNextCaption()
+// A value too long for its space ends where the next caption on its line
+// begins: the captions paint after every field, so "Cadastro" stays whole
+// over the e-mail, and no part of it reads as part of the address.
+void LayoutTest::nextCaptionCoversALongValue()
 {
     reportfixture::Records data = reportfixture::fullRecords();
     const QString email = QStringLiteral("ana.ferreira@example.com");
@@ -390,8 +390,8 @@ void LayoutTest::longValueCoversTheNextCaption()
     QStringList painted;
     for (const report::PageItem& item : document->page(0).items)
         painted << item.text;
-    QVERIFY(painted.indexOf(email) > painted.indexOf(QStringLiteral("Cadastro")));
-    QVERIFY(painted.indexOf(QStringLiteral("Cadastro")) >= 0);
+    QVERIFY(painted.indexOf(email) >= 0);
+    QVERIFY(painted.indexOf(QStringLiteral("Cadastro")) > painted.indexOf(email));
 }
 
 TOMARIL_TEST_MAIN(LayoutTest)
