@@ -9,7 +9,7 @@ namespace {
 using reports::line;
 
 const reports::ReportDefinition definition{
-    "Cliente", "Clientes", "Relatório Clientes por nome", reports::dateTimeLeft, 25.40,
+    "Cliente", "Clientes", "Relatório Clientes por nome", reports::usualDateTimeLeft, 25.40,
     {
         line("Nome", 0.00, 0.00, "Nome", 16.93),
         line("Endereço", 0.00, 4.23, "Endereco", 16.93),

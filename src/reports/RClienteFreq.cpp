@@ -9,7 +9,7 @@ namespace {
 using reports::line;
 
 const reports::ReportDefinition definition{
-    "Cliente", "Clientes Frequentes", "Relatório Clientes mais frequentes", reports::dateTimeLeft, 25.40,
+    "Cliente", "Clientes Frequentes", "Relatório Clientes mais frequentes", reports::usualDateTimeLeft, 25.40,
     {
         line("Nome", 0.00, 0.00, "Nome", 16.93),
         line("Qtd. de Retiradas", 87.58, 0.00, "Contador", 118.00),

@@ -6,7 +6,7 @@ namespace {
 
 // In the table's current order, which is always by name.
 const reports::ReportDefinition definition{
-    "Estilo", "Estilos", "Relatório Estilos", reports::dateTimeLeft, 8.47, {{nullptr, 0, 0, "Estilo", 2.12, 2.12}}};
+    "Estilo", "Estilos", "Relatório Estilos", reports::usualDateTimeLeft, 8.47, {{nullptr, 0, 0, "Estilo", 2.12, 2.12}}};
 
 } // namespace
 

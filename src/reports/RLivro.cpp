@@ -9,7 +9,7 @@ namespace {
 using reports::line;
 
 const reports::ReportDefinition definition{
-    "Livro", "Livros", "Relatório Livros", reports::dateTimeLeft, 21.17,
+    "Livro", "Livros", "Relatório Livros", reports::usualDateTimeLeft, 21.17,
     {
         line("Título", 2.12, 0.00, "Título", 25.66),
         line("Aquisição", 129.12, 0.00, "Aquisicao", 148.17),

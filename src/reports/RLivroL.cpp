@@ -9,7 +9,7 @@ namespace {
 using reports::line;
 
 const reports::ReportDefinition definition{
-    "Livro", "Livros por Localização", "Relatório Livros por Localização", reports::dateTimeLeft, 21.17,
+    "Livro", "Livros por Localização", "Relatório Livros por Localização", reports::usualDateTimeLeft, 21.17,
     {
         line("Localização", 2.12, 0.00, "Localizacao", 25.66),
         line("Aquisição", 129.12, 0.00, "Aquisicao", 148.17),

@@ -32,7 +32,7 @@ struct ReportDefinition {
 };
 
 // Where the date and time stands in the page header of all but the library report.
-inline constexpr double dateTimeLeft = 158.75;
+inline constexpr double usualDateTimeLeft = 158.75;
 
 // A caption and its field on one line, at the same top.
 constexpr DetailLine line(const char* caption, double captionLeft, double top, const char* field, double fieldLeft,

@@ -9,7 +9,7 @@ using reports::line;
 
 // The name and title that each loan copied, in the table's current order.
 const reports::ReportDefinition definition{
-    "Retirada", "Retiradas", "Relatório Retiradas", reports::dateTimeLeft, 14.82,
+    "Retirada", "Retiradas", "Relatório Retiradas", reports::usualDateTimeLeft, 14.82,
     {
         line("Cliente", 2.12, 0.00, "Nome", 14.82),
         line("Retirada", 116.42, 0.00, "DataRetirada", 131.23, FieldFace::MsSansSerif),

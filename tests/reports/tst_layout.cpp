@@ -89,6 +89,8 @@ private Q_SLOTS:
     void blankFields_data();
     void blankFields();
     void nextCaptionCoversALongValue();
+    void fonts_data();
+    void fonts();
 
 private:
     QTemporaryDir m_output;
@@ -392,6 +394,50 @@ void LayoutTest::nextCaptionCoversALongValue()
         painted << item.text;
     QVERIFY(painted.indexOf(email) >= 0);
     QVERIFY(painted.indexOf(QStringLiteral("Cadastro")) > painted.indexOf(email));
+}
+
+void LayoutTest::fonts_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("bold");
+
+    QTest::newRow("heading") << "RRetiradaForm" << "Relatório Retiradas" << "Arial" << true;
+    QTest::newRow("date and time") << "RRetiradaForm" << momentText << "Arial" << true;
+    QTest::newRow("library's name") << "RRetiradaForm" << libraryName << "Arial" << false;
+    QTest::newRow("loan caption") << "RRetiradaForm" << "Cliente" << "Arial" << true;
+    QTest::newRow("loan's borrower") << "RRetiradaForm" << "Ana Souza" << "Arial" << false;
+    QTest::newRow("loan's title") << "RRetiradaForm" << "Dom Casmurro" << "MS Sans Serif" << false;
+    QTest::newRow("loan date") << "RRetiradaForm" << "01/12/2026" << "MS Sans Serif" << false;
+    QTest::newRow("due date") << "RRetiradaForm" << "08/12/2026" << "MS Sans Serif" << false;
+    QTest::newRow("loan value") << "RRetiradaForm" << "R$ 12,50" << "MS Sans Serif" << false;
+    QTest::newRow("book's title") << "RLivroForm" << "Dom Casmurro" << "Arial" << false;
+    QTest::newRow("book caption") << "RLivroForm" << "Localização" << "Arial" << true;
+    QTest::newRow("author") << "RAutorForm" << "Machado de Assis" << "Arial" << false;
+}
+
+// Every text in 10 points; captions, heading and date bold Arial; fields
+// regular Arial but for four of the loans report's, in MS Sans Serif.
+void LayoutTest::fonts()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, text);
+    QFETCH(QString, family);
+    QFETCH(bool, bold);
+
+    reportfixture::Fixture fixture;
+    report::Report& report = *fixture.hosts->byName(form)->QR1;
+    report.setClock([] { return moment; });
+    const std::unique_ptr<report::Document> document = report.generate();
+    QCOMPARE(document->pageCount(), 1);
+    QStringList fonts;
+    for (const report::PageItem& item : document->page(0).items)
+        if (QString(item.text).replace(QChar::Nbsp, u' ') == text) {
+            const report::Font& font = document->format().fonts.at(item.font);
+            fonts << QStringLiteral("%1 %2%3").arg(font.family).arg(font.pointSize).arg(font.bold ? " bold" : "");
+        }
+    QCOMPARE(fonts, QStringList{QStringLiteral("%1 10%2").arg(family, bold ? QStringLiteral(" bold") : QString())});
 }
 
 TOMARIL_TEST_MAIN(LayoutTest)
