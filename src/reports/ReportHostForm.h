@@ -20,8 +20,9 @@ class ReportHostForm : public QWidget {
 public:
     report::Report* QR1;
 
-    // Binds the report's data fields to the data module's tables: at once
-    // when it exists, else by bindToDataModule once it does.
+    // Binds the report and its data fields to the data module's tables. A
+    // host form made after the data module binds itself; those made before
+    // it, at start-up, are bound by bindToDataModule.
     void bind(TDataModulo& module);
 
 protected:

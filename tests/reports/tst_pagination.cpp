@@ -47,6 +47,11 @@ void PaginationTest::recordsPerPage()
 
     const report::Report& report = *m_fixture->hosts->byName(form)->QR1;
     QCOMPARE(report.pageHeader().height(), 1773);
+    QStringList header;
+    for (const report::Element& element : report.pageHeader().elements())
+        header << element.name();
+    QCOMPARE(header, (QStringList{QStringLiteral("QRLabel1"), QStringLiteral("QRSysData1"), QStringLiteral("QRDBText1"),
+                                  QStringLiteral("QRShape1")}));
     QCOMPARE(report.detail().height(), detailHeight);
 
     report::Paginator paginator(report.pageSetup().bodyHeight(), report.pageHeader().height());
