@@ -8,6 +8,7 @@
 #include <dataset/Errors.h>
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPainter>
@@ -227,6 +228,14 @@ void PreviewWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     applyZoom();
+}
+
+void PreviewWindow::closeEvent(QCloseEvent* event)
+{
+    // The generation ends before the next record, not when the window is deleted.
+    if (m_run)
+        m_run->stop();
+    QMainWindow::closeEvent(event);
 }
 
 void PreviewWindow::save(const QString& path) const

@@ -57,9 +57,11 @@ QWidget* Report::previewParentWidget() const
 {
     if (m_previewParent)
         return m_previewParent;
+    // The top-level window of the active one, never a preview: closing one
+    // preview must not take another with it.
     QWidget* window = QApplication::activeWindow();
-    while (window && window->parentWidget())
-        window = window->parentWidget()->window();
+    while (window && (window->parentWidget() || qobject_cast<PreviewWindow*>(window)))
+        window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
     return window;
 }
 
