@@ -20,6 +20,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace report {
 
@@ -107,6 +108,10 @@ void PreviewWindow::createCommands()
     connect(m_next, &QAction::triggered, this, &PreviewWindow::nextPage);
     connect(m_last, &QAction::triggered, this, &PreviewWindow::lastPage);
     tools->addActions({m_first, m_prior, m_next, m_last});
+    // The page arrows speak for themselves; their names are in the tool tips.
+    for (QAction* arrow : {m_first, m_prior, m_next, m_last})
+        if (auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(arrow)))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     tools->addSeparator();
 
     m_setup = addCommand(QStringLiteral("printerSetup"), tr("Configurar impressora"), {});
