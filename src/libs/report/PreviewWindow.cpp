@@ -9,7 +9,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
@@ -264,6 +266,10 @@ void PreviewWindow::printerSetup()
         dialog.setWindowTitle(tr("Configurar impressora"));
         dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintShowPageSize);
         dialog.setMinMax(1, qMax(1, m_document->pageCount()));
+        // It only sets the printer up here; printing is the print button's.
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+                ok->setText(tr("OK"));
         dialog.exec();
     });
 }
