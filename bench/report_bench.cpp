@@ -7,7 +7,8 @@
 //   QT_QPA_PLATFORM=offscreen report_bench --rows=100000 --only=preview
 //
 // --only=preview|pdf runs one measurement (so that the process's peak memory
-// belongs to it); --pdf=FILE also keeps one PDF for looking at.
+// belongs to it); --pdf=FILE also keeps one PDF for looking at; --show opens
+// the preview and waits until it is closed.
 
 #include <dataset/Collation.h>
 #include <dataset/Schema.h>
@@ -222,6 +223,10 @@ int main(int argc, char** argv)
     report::Report report;
     define(report, books);
 
+    if (arguments.contains(QLatin1String("--show"))) {
+        report.preview();
+        return 0;
+    }
     std::printf("%d books, %d runs, load before %s\n", rows, runs, qPrintable(loadAverage()));
     if (only.isEmpty() || only == QLatin1String("preview")) {
         std::vector<double> first, generated;

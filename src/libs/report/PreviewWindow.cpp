@@ -9,7 +9,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
@@ -20,6 +22,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace report {
 
@@ -107,6 +110,10 @@ void PreviewWindow::createCommands()
     connect(m_next, &QAction::triggered, this, &PreviewWindow::nextPage);
     connect(m_last, &QAction::triggered, this, &PreviewWindow::lastPage);
     tools->addActions({m_first, m_prior, m_next, m_last});
+    // The page arrows speak for themselves; their names are in the tool tips.
+    for (QAction* arrow : {m_first, m_prior, m_next, m_last})
+        if (auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(arrow)))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     tools->addSeparator();
 
     m_setup = addCommand(QStringLiteral("printerSetup"), tr("Configurar impressora"), {});
@@ -259,6 +266,10 @@ void PreviewWindow::printerSetup()
         dialog.setWindowTitle(tr("Configurar impressora"));
         dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintShowPageSize);
         dialog.setMinMax(1, qMax(1, m_document->pageCount()));
+        // It only sets the printer up here; printing is the print button's.
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+                ok->setText(tr("OK"));
         dialog.exec();
     });
 }

@@ -22,7 +22,11 @@ Report::Report(QObject* parent)
 {
 }
 
-Report::~Report() = default;
+Report::~Report()
+{
+    for (const QPointer<PreviewWindow>& window : m_previews)
+        delete window;
+}
 
 Band& Report::setPageHeader(Band band)
 {
@@ -70,6 +74,8 @@ void Report::preview()
     if (generating())
         return;
     QPointer<PreviewWindow> window = new PreviewWindow(*this, previewParentWidget());
+    std::erase_if(m_previews, [](const QPointer<PreviewWindow>& open) { return open.isNull(); });
+    m_previews.push_back(window);
     window->showMaximized();
     Q_EMIT previewOpened(window);
     window->startGeneration();

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPrinter;
 
@@ -19,6 +20,7 @@ namespace report {
 class Document;
 class GenerationRun;
 class PageSink;
+class PreviewWindow;
 
 // A band report over one table: a page header band printed at the top of
 // every page and a detail band printed once for every visible record, in the
@@ -41,6 +43,7 @@ public:
     using Clock = std::function<QDateTime()>;
 
     explicit Report(QObject* parent = nullptr);
+    // Closes this report's open previews.
     ~Report() override;
 
     void setDataSet(dataset::Table* table) { m_dataSet = table; }
@@ -126,6 +129,7 @@ private:
     AfterPrintHandler m_afterPrint;
     Clock m_clock;
     QPointer<QWidget> m_previewParent;
+    std::vector<QPointer<PreviewWindow>> m_previews; // open ones; they go with the report
     std::unique_ptr<QPrinter> m_printer;
     int m_generating = 0;
 };

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void aCancelledPrintFiresNoAfterPrint();
     void printingRegenerates();
     void belongsToTheGivenWindow();
+    void aReportTakesItsPreviewsWithIt();
     void theApplicationEndingEndsTheWaitAndTheGeneration();
 
 private:
@@ -141,7 +142,7 @@ void PreviewTest::commandsWaitForTheGenerationAndASecondRequestIsIgnored()
 
 void PreviewTest::closingStopsTheGenerationAndReleasesThePages()
 {
-    Library fixture(reporttest::numberedBooks(300));
+    Library fixture(reporttest::numberedBooks(100));
     QPointer<const report::Document> pages;
     bool stopped = false;
     withPreview(fixture.report, [&](PreviewWindow* window) {
@@ -411,10 +412,24 @@ void PreviewTest::belongsToTheGivenWindow()
     QVERIFY(preview.isNull());
 }
 
+void PreviewTest::aReportTakesItsPreviewsWithIt()
+{
+    auto fixture = std::make_unique<Library>(reporttest::numberedBooks(100));
+    QPointer<PreviewWindow> preview;
+    withPreview(fixture->report, [&](PreviewWindow* window) {
+        preview = window;
+        connect(&window->document(), &report::Document::pageAdded, window, [&fixture] {
+            QTimer::singleShot(0, qApp, [&fixture] { fixture.reset(); });
+        });
+    });
+    QVERIFY(!fixture);
+    QVERIFY(preview.isNull());
+}
+
 // Last: once the application is told to end, no event loop of this process waits again.
 void PreviewTest::theApplicationEndingEndsTheWaitAndTheGeneration()
 {
-    Library fixture(reporttest::numberedBooks(300));
+    Library fixture(reporttest::numberedBooks(100));
     QPointer<PreviewWindow> preview;
     withPreview(fixture.report, [&](PreviewWindow* window) {
         preview = window;
@@ -422,7 +437,7 @@ void PreviewTest::theApplicationEndingEndsTheWaitAndTheGeneration()
     });
     QVERIFY(preview);
     const int pages = preview->document().pageCount();
-    QVERIFY2(pages < 10, qPrintable(QString::number(pages)));
+    QVERIFY2(pages <= 2, qPrintable(QString::number(pages)));
     QCoreApplication::processEvents();
     QCOMPARE(preview->document().pageCount(), pages);
     delete preview;
