@@ -7,6 +7,7 @@
 #include <data/DataModuloForm.h>
 #include <data/Rotinas.h>
 #include <dbwidgets/DBNavigator.h>
+#include <forms/ModalDialog.h>
 #include <records/BuscaCliente.h>
 #include <records/BuscaCliente2.h>
 #include <records/BuscaTitulo.h>
@@ -99,6 +100,7 @@ private Q_SLOTS:
     void everyTableMissing();
     void globalsClearedAtTheEnd();
     void reportsBoundToTheDataModule();
+    void dialogsBelongToTheMainWindow();
     void platformButtonsSpeakPortuguese();
 };
 
@@ -199,6 +201,21 @@ void StartUpTest::reportsBoundToTheDataModule()
                                  QStringLiteral("RRetiradaForm Retirada"), QStringLiteral("RMaisRetiradoForm Livro"),
                                  QStringLiteral("RClientesFreqForm Cliente"), QStringLiteral("RClienteForm Cliente"),
                                  QStringLiteral("RLivroForm Livro")}));
+}
+
+// Each is a modal dialog of the main window's, which the window manager
+// cannot keep minimised.
+void StartUpTest::dialogsBelongToTheMainWindow()
+{
+    datafolder::DataFolder folder;
+    datafolder::CurrentDirectory here(folder.files.directory());
+    StartUp startUp;
+    const QList<QDialog*> dialogs = {BuscaCliente2Form, BuscaTitulo2Form, BuscaClienteForm, BuscaTituloForm, SobreForm};
+    for (const QDialog* dialog : dialogs) {
+        QVERIFY2(qobject_cast<const ModalDialog*>(dialog), qPrintable(dialog->objectName()));
+        QCOMPARE(dialog->parentWidget(), PrincipalForm);
+        QVERIFY(dialog->isWindow());
+    }
 }
 
 // Qt's own translation is in force from the start to the end of the program:
