@@ -138,7 +138,11 @@ void PreviewWindow::setDocument(std::unique_ptr<Document> document)
 {
     m_view->clear();
     m_painter.reset();
-    delete m_document;
+    if (m_document) {
+        // Later: a generation may be handing it a page at this moment.
+        disconnect(m_document, nullptr, this, nullptr);
+        m_document->deleteLater();
+    }
     m_document = document.release();
     m_document->setParent(this);
     connect(m_document, &Document::pageAdded, this, &PreviewWindow::pageAdded);
@@ -255,7 +259,11 @@ void PreviewWindow::save(const QString& path) const
 
 void PreviewWindow::load(const QString& path)
 {
-    setDocument(Document::load(path));
+    std::unique_ptr<Document> loaded = Document::load(path);
+    // The loaded pages take the place of the ones being made.
+    if (m_run)
+        m_run->stop();
+    setDocument(std::move(loaded));
 }
 
 void PreviewWindow::printerSetup()

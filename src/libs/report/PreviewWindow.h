@@ -43,7 +43,8 @@ public:
 
     // Saves the pages as PDF (a name ending in ".pdf") or as a page file.
     void save(const QString& path) const;
-    // Shows the pages of a page file instead of the current ones.
+    // Shows the pages of a page file instead of the current ones, ending a
+    // generation into this window; a file that is not one leaves them.
     void load(const QString& path);
 
     void firstPage() { showPage(0); }

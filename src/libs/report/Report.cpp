@@ -79,8 +79,6 @@ void Report::preview()
     window->showMaximized();
     Q_EMIT previewOpened(window);
     window->startGeneration();
-    if (!window)
-        return;
     // The window owns its pages and lets them go when it closes, whichever
     // preview's wait returns first.
     QEventLoop wait;

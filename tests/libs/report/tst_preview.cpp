@@ -5,6 +5,7 @@
 
 #include <report/Page.h>
 #include <report/PreviewWindow.h>
+#include <report/ReportError.h>
 
 #include <QAction>
 #include <QLabel>
@@ -70,6 +71,7 @@ private Q_SLOTS:
     void zoom_data();
     void zoom();
     void saveAndLoadPages();
+    void loadingEndsTheGenerationOrLeavesThePages();
     void noPrinterNoPrinting();
     void afterPrintOnlyAfterTheLastPage();
     void aCancelledPrintFiresNoAfterPrint();
@@ -284,6 +286,35 @@ void PreviewTest::saveAndLoadPages()
         QCOMPARE(titles(window->document()), titles(*fixture.report.generate()));
         window->close();
     });
+}
+
+void PreviewTest::loadingEndsTheGenerationOrLeavesThePages()
+{
+    Library small(reporttest::numberedBooks(2));
+    const QString pageFile = m_dir.filePath(QStringLiteral("small.rel"));
+    small.report.generate()->save(pageFile);
+    const QString notPages = m_dir.filePath(QStringLiteral("not.rel"));
+    QFile junk(notPages);
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("not pages");
+    junk.close();
+
+    Library fixture(reporttest::numberedBooks(100));
+    withPreview(fixture.report, [&](PreviewWindow* window) {
+        QVERIFY_THROWS_EXCEPTION(report::ReportError, window->load(notPages));
+        QVERIFY(fixture.report.generating());
+        connect(&window->document(), &report::Document::pageAdded, window, [&, window] {
+            window->load(pageFile);
+            QVERIFY(!fixture.report.generating());
+        });
+        QTRY_VERIFY(!fixture.report.generating());
+        QCOMPARE(window->document().pageCount(), 1);
+        QCOMPARE(titles(window->document()).size(), 2);
+        QTest::qWait(20);
+        QCOMPARE(window->document().pageCount(), 1);
+        window->close();
+    });
+    QVERIFY(!fixture.books.eof());
 }
 
 void PreviewTest::noPrinterNoPrinting()
