@@ -11,11 +11,10 @@
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QPushButton>
 #include <QLabel>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -47,8 +46,8 @@ PreviewWindow::PreviewWindow(Report& report, QWidget* parent)
     setWindowTitle(report.reportTitle().isEmpty() ? tr("Visualização do relatório")
                                                   : tr("Visualização - %1").arg(report.reportTitle()));
 
-    m_view = new PageView;
     m_scroll = new QScrollArea(this);
+    m_view = new PageView(m_scroll);
     m_scroll->setObjectName(QStringLiteral("pageArea"));
     m_scroll->setAlignment(Qt::AlignCenter);
     m_scroll->setBackgroundRole(QPalette::Dark);

@@ -4,6 +4,7 @@
 #include <TestApplication.h>
 
 #include <report/Page.h>
+#include <report/ReportError.h>
 
 #include <QFile>
 #include <QFont>
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void fontsAreTheFacesThatDrawThem();
     void savedPagesAreThePreviewedOnes();
     void noPageNoFile();
+    void aFileThatCannotBeWrittenIsAnError();
 
 private:
     QTemporaryDir m_dir;
@@ -166,6 +168,18 @@ void PdfTest::noPageNoFile()
     const QString pdf = m_dir.filePath(QStringLiteral("empty.pdf"));
     QCOMPARE(fixture.report.exportPdf(pdf), 0);
     QVERIFY(!QFile::exists(pdf));
+}
+
+void PdfTest::aFileThatCannotBeWrittenIsAnError()
+{
+    Library fixture(reporttest::numberedBooks(2));
+    const QString nowhere = m_dir.filePath(QStringLiteral("missing-folder/livros"));
+    QVERIFY_THROWS_EXCEPTION(report::ReportError, fixture.report.exportPdf(nowhere + QStringLiteral(".pdf")));
+    QVERIFY(!fixture.report.generating());
+    const auto document = fixture.report.generate();
+    QVERIFY_THROWS_EXCEPTION(report::ReportError, document->writePdf(nowhere + QStringLiteral(".pdf"), {}));
+    QVERIFY_THROWS_EXCEPTION(report::ReportError, document->save(nowhere + QStringLiteral(".rel")));
+    QVERIFY(!QFile::exists(nowhere + QStringLiteral(".pdf")));
 }
 
 TOMARIL_TEST_MAIN(PdfTest)
