@@ -11,6 +11,7 @@
 #include <records/Clientes.h>
 #include <records/Estilo.h>
 #include <records/Livro.h>
+#include <search/PesquisaComentario.h>
 #include <help/HelpFiles.h>
 #include <help/HelpWindow.h>
 
@@ -151,6 +152,8 @@ TPrincipalForm::TPrincipalForm(QWidget* parent)
     forms::bind(Estilos1, &QAction::triggered, this, &TPrincipalForm::Estilos1Click);
     forms::bind(Livros1, &QAction::triggered, this, &TPrincipalForm::Livros1Click);
     forms::bind(ToolbarButton972, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton972Click);
+    forms::bind(PorComentrio1, &QAction::triggered, this, &TPrincipalForm::PorComentrio1Click);
+    forms::bind(ToolbarButton977, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton977Click);
     forms::bind(item("Termina1"), &QAction::triggered, this, &TPrincipalForm::Termina1Click);
     forms::bind(ToolbarButton9710, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton9710Click);
     forms::bind(item("Ladoalado1"), &QAction::triggered, this, &TPrincipalForm::Ladoalado1Click);
@@ -285,6 +288,16 @@ void TPrincipalForm::Livros1Click()
 void TPrincipalForm::ToolbarButton972Click()
 {
     Livros1Click();
+}
+
+void TPrincipalForm::PorComentrio1Click()
+{
+    openOnce<TPesquisaComForm>({PorComentrio1, ToolbarButton977});
+}
+
+void TPrincipalForm::ToolbarButton977Click()
+{
+    PorComentrio1Click();
 }
 
 void TPrincipalForm::Termina1Click()
