@@ -53,6 +53,7 @@ void RecordListModel::setFieldNames(const QStringList& names)
 {
     beginResetModel();
     m_fieldNames = names;
+    m_headers.clear();
     endResetModel();
 }
 
@@ -135,9 +136,23 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const
 
 QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal) {
+        const int shownRole = role == Qt::EditRole ? Qt::DisplayRole : role;
+        if (const auto set = m_headers.find({section, shownRole}); set != m_headers.end())
+            return set->second;
+    }
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_fieldNames.size())
         return m_fieldNames[section];
     return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool RecordListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_fieldNames.size())
+        return false;
+    m_headers[{section, role == Qt::EditRole ? int(Qt::DisplayRole) : role}] = value;
+    Q_EMIT headerDataChanged(orientation, section, section);
+    return true;
 }
 
 QModelIndexList RecordListModel::match(const QModelIndex& start, int role, const QVariant& value, int hits,

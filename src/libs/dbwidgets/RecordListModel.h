@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace dataset {
@@ -38,7 +40,10 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Column titles are the field names unless set otherwise.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
     // Display texts that begin with a text are found by reading the records
     // in growing windows, not one by one.
     QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
@@ -59,6 +64,7 @@ private:
 
     QPointer<dataset::DataSource> m_source;
     QStringList m_fieldNames;
+    std::map<std::pair<int, int>, QVariant> m_headers; // by section and role
     const dataset::Table* m_shownTable = nullptr; // the open table the rows come from, compared only
     mutable std::optional<int> m_count;
     mutable int m_windowStart = 0;
