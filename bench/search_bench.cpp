@@ -19,6 +19,7 @@
 #include <dbwidgets/StringGrid.h>
 #include <forms/FormLayout.h>
 #include <records/Livro.h>
+#include <search/Pesquisa.h>
 #include <search/PesquisaComentario.h>
 
 #include <benchmark/benchmark.h>
@@ -168,6 +169,7 @@ public:
         m_area->show();
         if (companions) {
             new TLivroForm(m_area.get(), command(0));
+            new TPesquisaForm(m_area.get(), command(1));
         }
     }
 

@@ -11,6 +11,7 @@
 #include <records/Clientes.h>
 #include <records/Estilo.h>
 #include <records/Livro.h>
+#include <search/Pesquisa.h>
 #include <search/PesquisaComentario.h>
 #include <help/HelpFiles.h>
 #include <help/HelpWindow.h>
@@ -152,6 +153,8 @@ TPrincipalForm::TPrincipalForm(QWidget* parent)
     forms::bind(Estilos1, &QAction::triggered, this, &TPrincipalForm::Estilos1Click);
     forms::bind(Livros1, &QAction::triggered, this, &TPrincipalForm::Livros1Click);
     forms::bind(ToolbarButton972, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton972Click);
+    forms::bind(Pesquisa1, &QAction::triggered, this, &TPrincipalForm::Pesquisa1Click);
+    forms::bind(ToolbarButton974, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton974Click);
     forms::bind(PorComentrio1, &QAction::triggered, this, &TPrincipalForm::PorComentrio1Click);
     forms::bind(ToolbarButton977, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton977Click);
     forms::bind(item("Termina1"), &QAction::triggered, this, &TPrincipalForm::Termina1Click);
@@ -288,6 +291,16 @@ void TPrincipalForm::Livros1Click()
 void TPrincipalForm::ToolbarButton972Click()
 {
     Livros1Click();
+}
+
+void TPrincipalForm::Pesquisa1Click()
+{
+    openOnce<TPesquisaForm>({Pesquisa1, ToolbarButton974});
+}
+
+void TPrincipalForm::ToolbarButton974Click()
+{
+    Pesquisa1Click();
 }
 
 void TPrincipalForm::PorComentrio1Click()
