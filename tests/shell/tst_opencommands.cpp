@@ -30,6 +30,8 @@ const Command commands[] = {
     {"Biblioteca1", "ToolbarButton971", "TBibliotecaForm"}, {"Clientes1", "ToolbarButton973", "TClientesForm"},
     {"Autores1", nullptr, "TAutorForm"},                   {"Estilos1", nullptr, "TEstiloForm"},
     {"Livros1", "ToolbarButton972", "TLivroForm"},
+    {"Pesquisa1", "ToolbarButton974", "TPesquisaForm"},
+    {"PorComentrio1", "ToolbarButton977", "TPesquisaComForm"},
 };
 
 } // namespace

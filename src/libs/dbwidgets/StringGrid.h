@@ -8,9 +8,9 @@ class StringGridModel;
 
 // A grid of texts that belong to it, bound to no table. Cells are addressed
 // by column and row; row 0 is the fixed title row, shown as the header, and
-// rows 1 on scroll below it. The whole row is selected; nothing is edited,
-// columns and rows keep the widths and height set here, and only a vertical
-// scroll bar shows. Empty rows take no memory: a grid of many rows holds
+// rows 1 on scroll below it. The whole row is selected; Tab leaves the grid;
+// nothing is edited, columns and rows keep the widths and height set here,
+// and only a vertical scroll bar shows. Empty rows take no memory: a grid of many rows holds
 // only the texts written into it.
 class StringGrid : public QTableView {
     Q_OBJECT
