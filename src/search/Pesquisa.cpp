@@ -14,9 +14,19 @@
 
 namespace {
 
+// A radio button whose whole bounds take a click, not only its circle and
+// caption, as the windows' own buttons do.
+class RadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& position) const override { return rect().contains(position); }
+};
+
 QRadioButton* radioButton(QWidget* panel, const char* name, const QString& caption, const QRect& geometry)
 {
-    auto* button = forms::place(new QRadioButton(caption, panel), name, geometry);
+    auto* button = forms::place(new RadioButton(caption, panel), name, geometry);
     button->setAutoExclusive(false); // the group of the window's own keeps them exclusive
     return button;
 }
