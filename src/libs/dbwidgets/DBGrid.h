@@ -70,11 +70,26 @@ public:
     QColor titleColor() const { return m_titleColor; }
     void setTitleColor(const QColor& color);
 
+    void keyboardSearch(const QString& search) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
 private:
+    dataset::Table* table() const;
     void applyColumns();
     void applyOptions();
+    void fitRowHeight();
+    // Shows the table's current record as the current row.
+    void followCursor();
+    void showSelection();
 
     RecordListModel* m_model;
+    bool m_following = false;
     QList<Column> m_columns;
     Options m_options = Options(Titles) | RowSelect;
     QColor m_titleColor;
