@@ -19,6 +19,9 @@ using dataset::Table;
 
 // Enough rows for a tall grid painted from one window.
 constexpr int windowSize = 128;
+// A cursor moved from elsewhere by a step or a few is looked for this far
+// beside the window before its row is counted.
+constexpr int besideWindow = 16;
 // Beyond this distance from every known record, one read by offset is cheaper
 // than reading every record in between.
 constexpr int keysetReach = 512;
@@ -240,8 +243,8 @@ std::optional<int> RecordListModel::windowRowOf(std::int64_t rowid) const
     return std::nullopt;
 }
 
-// The row of a visible record: from the window, the rows next to it or the
-// ends, which a step, a page or a jump to an end lands on; else counted.
+// The row of a visible record: from the window, the ends or the rows beside
+// the window, where a jump to an end or a step lands; else counted.
 int RecordListModel::rowNumberOf(const dataset::Row& record) const
 {
     if (const std::optional<int> row = windowRowOf(record.rowid()))
@@ -262,14 +265,18 @@ std::optional<int> RecordListModel::rowNear(const dataset::Row& record) const
                 return i;
         return std::nullopt;
     };
+    if (find(bound->visibleRowsFrom(nullptr, true, 1)))
+        return 0;
+    if (find(bound->visibleRowsFrom(nullptr, false, 1)))
+        return rowCount() - 1;
     if (!m_window.empty()) {
         const int windowEnd = m_windowStart + int(m_window.size());
-        std::vector<Row> after = bound->visibleRowsFrom(&m_window.back(), true, windowSize);
+        std::vector<Row> after = bound->visibleRowsFrom(&m_window.back(), true, besideWindow);
         if (const std::optional<size_t> i = find(after)) {
             keepWindow(windowEnd, std::move(after), windowEnd + int(*i));
             return windowEnd + int(*i);
         }
-        std::vector<Row> before = bound->visibleRowsFrom(&m_window.front(), false, windowSize);
+        std::vector<Row> before = bound->visibleRowsFrom(&m_window.front(), false, besideWindow);
         if (const std::optional<size_t> i = find(before)) {
             const int row = m_windowStart - 1 - int(*i);
             const int start = m_windowStart - int(before.size());
@@ -278,10 +285,6 @@ std::optional<int> RecordListModel::rowNear(const dataset::Row& record) const
             return row;
         }
     }
-    if (find(bound->visibleRowsFrom(nullptr, true, 1)))
-        return 0;
-    if (find(bound->visibleRowsFrom(nullptr, false, 1)))
-        return rowCount() - 1;
     return std::nullopt;
 }
 
