@@ -67,7 +67,6 @@ TPesquisaComForm::TPesquisaComForm(QMdiArea* area, const OpenOnceCommand& comman
         {"PesquisaComForm", QString::fromUtf8("Pesquisa por Comentário"), {505, 226},
             QStringLiteral(":/icons/pesquisa.svg")})
 {
-    setToolTipDuration(-1);
     Panel1 = forms::place(new QFrame(this), "Panel1", {0, 0, width(), 41});
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setFocusPolicy(Qt::NoFocus);

@@ -74,8 +74,10 @@ dataset::DataSource* DBGrid::dataSource() const
 
 void DBGrid::setDataSource(dataset::DataSource* source)
 {
-    if (dataset::DataSource* previous = m_model->dataSource())
+    if (dataset::DataSource* previous = m_model->dataSource()) {
         disconnect(previous, nullptr, this, nullptr);
+        disconnect(previous, nullptr, m_pending, nullptr);
+    }
     m_model->setDataSource(source);
     if (source)
         connect(source, &dataset::DataSource::recordChanged, m_pending, &PendingRefresh::markStale);
