@@ -243,9 +243,15 @@ void Database::rollbackScope() noexcept
     m_scopes.pop_back();
     if (m_scopes.empty())
         m_claimed.clear();
-    for (auto it = scope.snapshots.rbegin(); it != scope.snapshots.rend(); ++it)
-        (*it)->table->restore(**it);
+    std::vector<Table*> restored;
+    for (const auto& snapshot : scope.snapshots)
+        if (snapshot->table->restore(*snapshot))
+            restored.push_back(snapshot->table);
     dropUnused();
+    // A handler may move a table once it hears of the others: all are back first.
+    for (Table* table : restored)
+        if (std::find(m_tables.begin(), m_tables.end(), table) != m_tables.end())
+            table->notifyRestored();
 }
 
 Transaction::Transaction(Database& database)

@@ -177,7 +177,8 @@ private:
     DatabaseError unfitError(int column) const;
     DatabaseError changedError(const QString& operation);
     std::unique_ptr<TableSnapshot> snapshot() const;
-    void restore(const TableSnapshot& snapshot) noexcept;
+    bool restore(const TableSnapshot& snapshot) noexcept;
+    void notifyRestored() noexcept;
     void checkActive() const;
     void checkCanModify() const;
     void bindFields();
