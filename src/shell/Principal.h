@@ -47,6 +47,15 @@ public:
     void Estilos1Click();
     void Livros1Click();
     void ToolbarButton972Click();
+    void Biblioteca2Click();
+    void Clientes2Click();
+    void Autor1Click();
+    void Estilos2Click();
+    void PorTtulo1Click();
+    void PorLocalizao1Click();
+    void Retiradas1Click();
+    void MaisRetirados1Click();
+    void ClientesemDbitos1Click();
     void Termina1Click();
     void ToolbarButton9710Click();
     void Ladoalado1Click();
