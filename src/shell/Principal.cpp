@@ -12,6 +12,8 @@
 #include <records/Clientes.h>
 #include <records/Estilo.h>
 #include <records/Livro.h>
+#include <search/Pesquisa.h>
+#include <search/PesquisaComentario.h>
 #include <reports/RClienteFreq.h>
 #include <reports/RCliente.h>
 #include <reports/REstilo.h>
@@ -164,6 +166,10 @@ TPrincipalForm::TPrincipalForm(QWidget* parent)
     forms::bind(Estilos1, &QAction::triggered, this, &TPrincipalForm::Estilos1Click);
     forms::bind(Livros1, &QAction::triggered, this, &TPrincipalForm::Livros1Click);
     forms::bind(ToolbarButton972, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton972Click);
+    forms::bind(Pesquisa1, &QAction::triggered, this, &TPrincipalForm::Pesquisa1Click);
+    forms::bind(ToolbarButton974, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton974Click);
+    forms::bind(PorComentrio1, &QAction::triggered, this, &TPrincipalForm::PorComentrio1Click);
+    forms::bind(ToolbarButton977, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton977Click);
     forms::bind(item("Biblioteca2"), &QAction::triggered, this, &TPrincipalForm::Biblioteca2Click);
     forms::bind(item("Clientes2"), &QAction::triggered, this, &TPrincipalForm::Clientes2Click);
     forms::bind(item("Autor1"), &QAction::triggered, this, &TPrincipalForm::Autor1Click);
@@ -307,6 +313,26 @@ void TPrincipalForm::Livros1Click()
 void TPrincipalForm::ToolbarButton972Click()
 {
     Livros1Click();
+}
+
+void TPrincipalForm::Pesquisa1Click()
+{
+    openOnce<TPesquisaForm>({Pesquisa1, ToolbarButton974});
+}
+
+void TPrincipalForm::ToolbarButton974Click()
+{
+    Pesquisa1Click();
+}
+
+void TPrincipalForm::PorComentrio1Click()
+{
+    openOnce<TPesquisaComForm>({PorComentrio1, ToolbarButton977});
+}
+
+void TPrincipalForm::ToolbarButton977Click()
+{
+    PorComentrio1Click();
 }
 
 // Each report command only opens its report's preview; it returns when the

@@ -47,6 +47,10 @@ public:
     void Estilos1Click();
     void Livros1Click();
     void ToolbarButton972Click();
+    void Pesquisa1Click();
+    void ToolbarButton974Click();
+    void PorComentrio1Click();
+    void ToolbarButton977Click();
     void Biblioteca2Click();
     void Clientes2Click();
     void Autor1Click();
