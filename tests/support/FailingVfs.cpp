@@ -28,7 +28,8 @@ struct FailingVfs::State {
     {
         counts[QByteArray::number(int(operation)) + ':' + path] += 1;
         for (Rule& rule : rules) {
-            if (!rule.armed || rule.operation != operation || !path.endsWith(rule.suffix))
+            const bool named = rule.suffix.endsWith('*') ? path.contains(rule.suffix.chopped(1)) : path.endsWith(rule.suffix);
+            if (!rule.armed || rule.operation != operation || !named)
                 continue;
             if (rule.remaining > 0) {
                 --rule.remaining;
@@ -247,7 +248,7 @@ int FailingVfs::seen(Operation operation, const QString& fileSuffix) const
     const QByteArray suffix = fileSuffix.toUtf8();
     const QByteArray prefix = QByteArray::number(int(operation)) + ':';
     for (auto it = m_state->counts.cbegin(); it != m_state->counts.cend(); ++it)
-        if (it.key().startsWith(prefix) && it.key().endsWith(suffix))
+        if (it.key().startsWith(prefix) && (suffix.endsWith('*') ? it.key().contains(suffix.chopped(1)) : it.key().endsWith(suffix)))
             total += it.value();
     return total;
 }

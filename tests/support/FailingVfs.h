@@ -12,7 +12,8 @@ namespace testsupport {
 // everything on to it, except what a test makes fail: writes or syncs of a
 // file (a full disk, a failing device) or its opening. A file is named by
 // the end of its path: "Livro.DB" is the table file, "Livro.DB-journal" its
-// journal.
+// journal; a name ending in '*' stands for any file whose path holds the
+// rest ("-mj*": a super-journal, named at random).
 class FailingVfs {
 public:
     enum class Operation { Write, Sync, Open };
