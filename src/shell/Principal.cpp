@@ -11,6 +11,8 @@
 #include <records/Clientes.h>
 #include <records/Estilo.h>
 #include <records/Livro.h>
+#include <records/Retirada.h>
+#include <records/Retorno.h>
 #include <help/HelpFiles.h>
 #include <help/HelpWindow.h>
 
@@ -151,6 +153,10 @@ TPrincipalForm::TPrincipalForm(QWidget* parent)
     forms::bind(Estilos1, &QAction::triggered, this, &TPrincipalForm::Estilos1Click);
     forms::bind(Livros1, &QAction::triggered, this, &TPrincipalForm::Livros1Click);
     forms::bind(ToolbarButton972, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton972Click);
+    forms::bind(Retirada2, &QAction::triggered, this, &TPrincipalForm::Retirada2Click);
+    forms::bind(ToolbarButton975, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton975Click);
+    forms::bind(Procura1, &QAction::triggered, this, &TPrincipalForm::Procura1Click);
+    forms::bind(ToolbarButton976, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton976Click);
     forms::bind(item("Termina1"), &QAction::triggered, this, &TPrincipalForm::Termina1Click);
     forms::bind(ToolbarButton9710, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton9710Click);
     forms::bind(item("Ladoalado1"), &QAction::triggered, this, &TPrincipalForm::Ladoalado1Click);
@@ -285,6 +291,26 @@ void TPrincipalForm::Livros1Click()
 void TPrincipalForm::ToolbarButton972Click()
 {
     Livros1Click();
+}
+
+void TPrincipalForm::Retirada2Click()
+{
+    openOnce<TRetiradaForm>({Retirada2, ToolbarButton975});
+}
+
+void TPrincipalForm::ToolbarButton975Click()
+{
+    Retirada2Click();
+}
+
+void TPrincipalForm::Procura1Click()
+{
+    openOnce<TRetornoForm>({Procura1, ToolbarButton976});
+}
+
+void TPrincipalForm::ToolbarButton976Click()
+{
+    Procura1Click();
 }
 
 void TPrincipalForm::Termina1Click()

@@ -8,6 +8,8 @@
 #include <records/Clientes.h>
 #include <records/Estilo.h>
 #include <records/Livro.h>
+#include <records/Retirada.h>
+#include <records/Retorno.h>
 #include <shell/Principal.h>
 
 #include <QAction>
@@ -29,7 +31,8 @@ struct Command {
 const Command commands[] = {
     {"Biblioteca1", "ToolbarButton971", "TBibliotecaForm"}, {"Clientes1", "ToolbarButton973", "TClientesForm"},
     {"Autores1", nullptr, "TAutorForm"},                   {"Estilos1", nullptr, "TEstiloForm"},
-    {"Livros1", "ToolbarButton972", "TLivroForm"},
+    {"Livros1", "ToolbarButton972", "TLivroForm"},           {"Retirada2", "ToolbarButton975", "TRetiradaForm"},
+    {"Procura1", "ToolbarButton976", "TRetornoForm"},
 };
 
 } // namespace
