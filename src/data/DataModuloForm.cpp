@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <initializer_list>
+
 #include <utility>
 
 TDataModulo* DataModulo = nullptr;
@@ -214,10 +216,10 @@ TDataModulo::TDataModulo(QObject* parent)
     dsCLIENTEP.setTable(&ClienteP);
     dsCLIENTEP.setAutoEdit(true);
 
-    for (dataset::Table* table : TabelasPrincipais())
+    for (dataset::Table* table : std::initializer_list<dataset::Table*>{&Biblioteca, &Cliente, &Livro, &Autor, &Estilo, &Retirada, &LivroP, &ClienteP}) {
         table->setDirectory(m_dataDirectory);
-    LivroP.setDirectory(m_dataDirectory);
-    ClienteP.setDirectory(m_dataDirectory);
+        table->setDatabase(&m_database);
+    }
 
     DataModuloCreate();
 }

@@ -3,6 +3,7 @@
 #include "MainTable.h"
 
 #include <dataset/DataSource.h>
+#include <dataset/Database.h>
 #include <dataset/Field.h>
 #include <dataset/Table.h>
 
@@ -18,6 +19,9 @@
 class TDataModulo : public QObject {
     Q_OBJECT
 
+    // The one connection on the data folder; it outlives every table on it.
+    dataset::Database m_database;
+
 public:
     // Remembers the current directory as the data directory and opens
     // TabelasPrincipais from it.
@@ -26,6 +30,10 @@ public:
     // Absolute; every table is opened from here, also after the current
     // directory has changed.
     const QString& dataDirectory() const { return m_dataDirectory; }
+
+    // The connection every table and view of the module is open on; a
+    // dataset::Transaction on it spans every table file.
+    dataset::Database& database() { return m_database; }
 
     // Biblioteca, Cliente, Livro, Autor, Estilo, Retirada, in this order.
     std::array<dataset::Table*, 6> TabelasPrincipais();
