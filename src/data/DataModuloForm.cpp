@@ -99,10 +99,15 @@ int namedCode(const LoanParty& party)
 }
 
 // Moves the party's table onto the record with `code` unless it stands there
-// already: a pending edit of that very record is joined, not settled.
+// already: a pending edit of that very record is joined, not settled, and
+// the record is read again, since another copy of the program may have
+// changed it since.
 bool bringOnto(const LoanParty& party, int code)
 {
-    return standsOn(party.table, party.code, code) || party.table.locate(party.code.name(), code);
+    if (!standsOn(party.table, party.code, code))
+        return party.table.locate(party.code.name(), code);
+    party.table.reread();
+    return true;
 }
 
 } // namespace
@@ -250,6 +255,9 @@ void TDataModulo::RetiradaBeforePost()
         refuseLoan(book.unknownNotice.arg(RetiradaClivro.asString()));
     if (!bringOnto(borrower, loan.borrower))
         refuseLoan(borrower.unknownNotice.arg(RetiradaCCliente.asString()));
+    // Lent meanwhile, by another copy of the program on the same folder.
+    if (LivroRetirada.asBoolean())
+        refuseLoan(QStringLiteral("Este livro já está emprestado."));
 
     RetiradaRetirada.setValue(true);
     RetiradaTitulo.setValue(LivroTtulo.asString());

@@ -41,7 +41,8 @@ public:
     // Before a loan is posted: brings Livro and Cliente onto the book and the
     // borrower that the loan names, then marks the loan and copies the title
     // and the name. A loan that names no existing book or borrower is refused
-    // with a notice, and nothing is changed.
+    // with a notice, and so is a loan of a book already on loan; nothing is
+    // changed then.
     void RetiradaBeforePost();
     // After a loan is posted: marks the book as on loan and counts the loan
     // for the book and the borrower that RetiradaBeforePost verified.

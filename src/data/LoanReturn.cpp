@@ -2,6 +2,7 @@
 
 #include "DataModuloForm.h"
 
+#include <dataset/Database.h>
 #include <dataset/Errors.h>
 
 namespace {
@@ -29,11 +30,14 @@ int bookCode(const QString& text)
 void returnCurrentLoan(TDataModulo& module)
 {
     const int code = bookCode(bookCodeText(module));
+    // Either the loan is gone and its book free, or, rolled back, nothing changed.
+    dataset::Transaction transaction(module.database());
     module.Retirada.remove();
     module.Livro.setIndexName(QStringLiteral("icodigo"));
-    if (!module.Livro.findKey({code}))
-        return;
-    module.Livro.edit();
-    module.LivroRetirada.setValue(false);
-    module.Livro.post();
+    if (module.Livro.findKey({code})) {
+        module.Livro.edit();
+        module.LivroRetirada.setValue(false);
+        module.Livro.post();
+    }
+    transaction.commit();
 }
