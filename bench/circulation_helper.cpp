@@ -12,7 +12,8 @@
 // loan's book is marked lent, no book is marked without a loan, no book has
 // two loans and, in a folder that only ever saw loans, that each book's and
 // borrower's counter equals its number of loans. It prints what it finds
-// wrong and exits 1 then; every command exits 2 on an error.
+// wrong and exits 1 then, else the number of stored loans; every command
+// exits 2 on an error.
 
 #include "Circulation.h"
 
@@ -87,7 +88,11 @@ int run(const QStringList& args)
         const QStringList found = problems(folder, lendOnly);
         for (const QString& problem : found)
             std::printf("%s\n", qPrintable(problem));
-        return found.isEmpty() ? 0 : 1;
+        if (!found.isEmpty())
+            return 1;
+        const circulation::RawFile loans(QDir(folder).filePath(QStringLiteral("Retirada.DB")));
+        std::printf("%lld loans\n", static_cast<long long>(loans.column("SELECT Clivro FROM Retirada").size()));
+        return 0;
     }
     if (command == QLatin1String("lend") || command == QLatin1String("return")) {
         const auto module = openModule(folder);

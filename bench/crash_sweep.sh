@@ -41,6 +41,7 @@ for operation in lend return; do
         cp -r "$work/pristine" "$work/run"
         strace -f -qq -e trace="$call" -o "$work/trace" "$helper" "$operation" "$work/run" 1 7
         count=$(grep -c "^[0-9]* *$call(" "$work/trace" || true)
+        echo "$operation: $count $call calls"
         n=1
         while [ "$n" -le "$count" ]; do
             rm -rf "$work/run"
@@ -73,6 +74,5 @@ while [ "$i" -le "$kills" ]; do
     check "$folder" "random kill #$i" "$options"
     i=$((i + 1))
 done
-loans=$("$helper" check "$work/lendonly" --lend-only >/dev/null && sqlite3 "$work/lendonly/Retirada.DB" "SELECT count(*) FROM Retirada" 2>/dev/null || echo "?")
-echo "random kills: $kills, $((failures - sweepFailures)) inconsistent; $loans loans stored in the lend-only folder"
+echo "random kills: $kills, $((failures - sweepFailures)) inconsistent; lend-only folder: $("$helper" check "$work/lendonly" --lend-only || true), mixed folder: $("$helper" check "$work/loop" || true)"
 [ "$failures" -eq 0 ]

@@ -6,6 +6,7 @@
 
 #include <records/Retirada.h>
 
+#include <dataset/Errors.h>
 #include <dataset/Table.h>
 #include <dbwidgets/DBEdit.h>
 #include <dbwidgets/DBNavigator.h>
@@ -86,6 +87,9 @@ private Q_SLOTS:
     void escapeClearsAndArrowsStep();
     void codeAboveFiveDigitsIsRefused_data();
     void codeAboveFiveDigitsIsRefused();
+    void failureInTheBookkeepingUndoesTheLoan_data();
+    void failureInTheBookkeepingUndoesTheLoan();
+    void bookLentByAnotherCopyIsRefused();
     void closingHalfEnteredWritesNothing();
     void closingSettlesAnotherWindowsBookEdit();
     void placementKeptBetweenOpenings();
@@ -541,6 +545,72 @@ void RetiradaTest::codeAboveFiveDigitsIsRefused()
     // While browsing, nothing would be written: no notice.
     choose(combo, name);
     QCOMPARE(boxes.takeSeen().size(), 0);
+}
+
+void RetiradaTest::failureInTheBookkeepingUndoesTheLoan_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::newRow("marking the book") << "Livro";
+    QTest::newRow("counting the borrower") << "Cliente";
+}
+
+// A write that fails after the loan is stored: no file keeps anything of the
+// loan, and the loan is still being entered, as typed, to post again.
+void RetiradaTest::failureInTheBookkeepingUndoesTheLoan()
+{
+    QFETCH(QString, failing);
+    TRetiradaForm* form = open();
+    const auto before = m_fixture->folder.everything();
+    dataset::Table& table = failing == QLatin1String("Livro") ? DataModulo->Livro : DataModulo->Cliente;
+    table.setBeforePost([](dataset::Table&) { throw dataset::DatabaseError(QStringLiteral("disk full")); });
+    enterLoan(form, QStringLiteral("Iracema"), QStringLiteral("Bruno Lima"));
+    testsupport::BoxAnswerer boxes;
+    press(form, DBNavigator::Post);
+    const QStringList errors = recordwindows::takeErrors();
+    // The engine may report it twice: a control told of the inner roll back
+    // settles the book again before the outer one.
+    QVERIFY(!errors.isEmpty());
+    for (const QString& error : errors)
+        QCOMPARE(error, QStringLiteral("disk full"));
+    QCOMPARE(boxes.takeSeen().size(), 0); // nor the navigator check
+    QCOMPARE(m_fixture->folder.everything(), before);
+
+    QCOMPARE(DataModulo->Retirada.state(), State::Insert);
+    QCOMPARE(DataModulo->RetiradaClivro.asString(), QStringLiteral("3"));
+    QVERIFY(DataModulo->RetiradaTitulo.isNull());
+    QCOMPARE(form->DBEdit3->text(), QStringLiteral("2,50"));
+    QCOMPARE(DataModulo->Livro.state(), State::Browse);
+    QCOMPARE(DataModulo->Cliente.state(), State::Browse);
+    QVERIFY(!DataModulo->LivroRetirada.asBoolean());
+
+    table.setBeforePost({});
+    press(form, DBNavigator::Post);
+    QCOMPARE(loans().size(), 2);
+    QVERIFY(loans()[1].contains(QStringLiteral("Clivro=3|")));
+    QVERIFY(books()[2].contains(QStringLiteral("Retirada=True|")));
+    QVERIFY(m_fixture->folder.contents(QStringLiteral("Cliente.DB"))[2].contains(QStringLiteral("Contador=1")));
+}
+
+// A second copy of the program on the same folder lends the book first.
+void RetiradaTest::bookLentByAnotherCopyIsRefused()
+{
+    TRetiradaForm* form = open();
+    enterLoan(form, QStringLiteral("Iracema"), QStringLiteral("Bruno Lima"));
+    {
+        const std::unique_ptr<TDataModulo> other = m_fixture->folder.makeModule();
+        QVERIFY(other->Livro.locate(QStringLiteral("Codigo"), 3));
+        other->Livro.edit();
+        other->LivroRetirada.setValue(true);
+        other->Livro.post();
+    }
+    const auto before = m_fixture->folder.everything();
+    testsupport::BoxAnswerer boxes;
+    boxes.ok();
+    press(form, DBNavigator::Post);
+    recordwindows::checkOneQuestion(
+        boxes.takeSeen(), QCoreApplication::applicationName(), QStringLiteral("Este livro já está emprestado."));
+    QCOMPARE(m_fixture->folder.everything(), before);
+    QCOMPARE(DataModulo->Retirada.state(), State::Insert);
 }
 
 void RetiradaTest::closingHalfEnteredWritesNothing()

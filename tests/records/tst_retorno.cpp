@@ -8,6 +8,7 @@
 #include <records/BuscaTitulo2.h>
 #include <records/Retorno.h>
 
+#include <dataset/Errors.h>
 #include <dataset/Filter.h>
 #include <dataset/Table.h>
 #include <dbwidgets/ComboEdit.h>
@@ -103,6 +104,7 @@ private Q_SLOTS:
     void codeThatIsNoNumber_data();
     void codeThatIsNoNumber();
     void returnSettlesAPendingBookEdit();
+    void failedBookUpdateUndoesTheReturn();
     void searchByTitleThenBrowseInTitleOrder();
     void renamedBorrowerFoundByTheOldName();
     void noLoansWhileTheLoanWindowIsOpen();
@@ -392,6 +394,36 @@ void RetornoTest::returnSettlesAPendingBookEdit()
     QVERIFY(books()[3].contains(QStringLiteral("Localizacao=D-4|")));
     QVERIFY(books()[1].contains(QStringLiteral("Retirada=False|")));
     QCOMPARE(DataModulo->Livro.state(), State::Browse);
+}
+
+// Either the loan is gone and its book free, or nothing changed at all.
+void RetornoTest::failedBookUpdateUndoesTheReturn()
+{
+    QVERIFY(DataModulo->Livro.locate(QStringLiteral("Codigo"), 4));
+    DataModulo->Livro.edit();
+    DataModulo->LivroLocalizacao.setValue(QStringLiteral("D-4"));
+    TRetornoForm* form = open();
+    const auto before = m_fixture->folder.everything();
+    DataModulo->Livro.setBeforePost([](dataset::Table& books) {
+        if (books.field(QStringLiteral("Codigo")).asInteger() == 2)
+            throw dataset::DatabaseError(QStringLiteral("disk full"));
+    });
+    confirmReturn(form);
+    QCOMPARE(recordwindows::takeErrors(), QStringList{QStringLiteral("disk full")});
+    QCOMPARE(m_fixture->folder.everything(), before);
+    QCOMPARE(loanName(), QStringLiteral("Ana Souza"));
+    QCOMPARE(form->DBEdit6->text(), QStringLiteral("Dom Casmurro"));
+    // The book table as it was: its order, its record, the edit pending there.
+    QCOMPARE(DataModulo->Livro.indexName(), QStringLiteral("Ititulo"));
+    QCOMPARE(DataModulo->Livro.state(), State::Edit);
+    QCOMPARE(DataModulo->LivroCodigo.asInteger(), 4);
+    QCOMPARE(DataModulo->LivroLocalizacao.asString(), QStringLiteral("D-4"));
+
+    DataModulo->Livro.setBeforePost({});
+    confirmReturn(form);
+    QVERIFY(books()[1].contains(QStringLiteral("Retirada=False|")));
+    QVERIFY(books()[3].contains(QStringLiteral("Localizacao=D-4|")));
+    QCOMPARE(loans().size(), 4);
 }
 
 void RetornoTest::searchByTitleThenBrowseInTitleOrder()
