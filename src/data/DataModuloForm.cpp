@@ -99,15 +99,10 @@ int namedCode(const LoanParty& party)
 }
 
 // Moves the party's table onto the record with `code` unless it stands there
-// already: a pending edit of that very record is joined, not settled, and
-// the record is read again, since another copy of the program may have
-// changed it since.
+// already: a pending edit of that very record is joined, not settled.
 bool bringOnto(const LoanParty& party, int code)
 {
-    if (!standsOn(party.table, party.code, code))
-        return party.table.locate(party.code.name(), code);
-    party.table.reread();
-    return true;
+    return standsOn(party.table, party.code, code) || party.table.locate(party.code.name(), code);
 }
 
 } // namespace
@@ -255,7 +250,9 @@ void TDataModulo::RetiradaBeforePost()
         refuseLoan(book.unknownNotice.arg(RetiradaClivro.asString()));
     if (!bringOnto(borrower, loan.borrower))
         refuseLoan(borrower.unknownNotice.arg(RetiradaCCliente.asString()));
-    // Lent meanwhile, by another copy of the program on the same folder.
+    // The book as stored now: another copy of the program may have lent it
+    // since it was listed. The post's transaction keeps it so until the end.
+    Livro.reread();
     if (LivroRetirada.asBoolean())
         refuseLoan(QStringLiteral("Este livro já está emprestado."));
 
@@ -275,7 +272,10 @@ void TDataModulo::RetiradaAfterPost()
     const LoanParty book = bookOf(*this);
     if (!bringOnto(book, loan.book))
         throw dataset::DatabaseError(book.lostError.arg(loan.book));
+    // Counted from the stored values: a pending edit joined here may have
+    // been read before another copy of the program counted a loan.
     Livro.edit();
+    Livro.reread();
     LivroRetirada.setValue(true);
     LivroContador.setValue(LivroContador.asInteger() + 1);
     Livro.post();
@@ -284,6 +284,7 @@ void TDataModulo::RetiradaAfterPost()
     if (!bringOnto(borrower, loan.borrower))
         throw dataset::DatabaseError(borrower.lostError.arg(loan.borrower));
     Cliente.edit();
+    Cliente.reread();
     ClienteContador.setValue(ClienteContador.asInteger() + 1);
     Cliente.post();
 }

@@ -40,12 +40,13 @@ public:
 
     // Before a loan is posted: brings Livro and Cliente onto the book and the
     // borrower that the loan names, then marks the loan and copies the title
-    // and the name. A loan that names no existing book or borrower is refused
-    // with a notice, and so is a loan of a book already on loan; nothing is
-    // changed then.
+    // and the name. A loan that names no existing book or borrower, or a book
+    // that the stored record shows on loan already, is refused with a notice,
+    // and nothing is changed.
     void RetiradaBeforePost();
     // After a loan is posted: marks the book as on loan and counts the loan
-    // for the book and the borrower that RetiradaBeforePost verified.
+    // for the book and the borrower that RetiradaBeforePost verified. Both
+    // run inside the loan's transaction: a failure here takes the loan back.
     void RetiradaAfterPost();
     // Each asks "Confirma Exclusão?"; anything but OK aborts the deletion.
     void AutorBeforeDelete();

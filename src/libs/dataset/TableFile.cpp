@@ -102,7 +102,8 @@ void TableFile::checkSchema(const QString& table)
 {
     sqlite::Statement entries(m_db, "SELECT type, name, tbl_name, sql FROM " + m_prefix + "sqlite_schema");
     bool found = false;
-    QString foreign;
+    QString foreign; // a trigger, a view, a virtual table...
+    QString otherTable;
     while (entries.step()) {
         const QString type = entries.text(0);
         const QString name = entries.text(1);
@@ -111,26 +112,27 @@ void TableFile::checkSchema(const QString& table)
         const bool isTable = type == QLatin1String("table") && !virtualTable;
         if (isTable && name.compare(table, Qt::CaseInsensitive) == 0) {
             found = true;
-            continue;
+        } else if (isTable) {
+            if (name.compare(QLatin1String("sqlite_stat1"), Qt::CaseInsensitive) != 0
+                && name.compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) != 0 && otherTable.isEmpty())
+                otherTable = QStringLiteral("another table ('%1')").arg(name);
+        } else if (type != QLatin1String("index") || entries.text(2).compare(table, Qt::CaseInsensitive) != 0) {
+            const QString what = virtualTable          ? QStringLiteral("a virtual table")
+                : type == QLatin1String("index")       ? QStringLiteral("an index of another table")
+                : type == QLatin1String("view")        ? QStringLiteral("a view")
+                : type == QLatin1String("trigger")     ? QStringLiteral("a trigger")
+                                                       : type;
+            if (foreign.isEmpty())
+                foreign = QStringLiteral("%1 ('%2')").arg(what, name);
         }
-        if ((isTable
-             && (name.compare(QLatin1String("sqlite_stat1"), Qt::CaseInsensitive) == 0
-                 || name.compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) == 0))
-            || (type == QLatin1String("index") && entries.text(2).compare(table, Qt::CaseInsensitive) == 0)
-            || !foreign.isEmpty())
-            continue;
-        const QString what = virtualTable          ? QStringLiteral("a virtual table")
-            : isTable                              ? QStringLiteral("another table")
-            : type == QLatin1String("index")       ? QStringLiteral("an index of another table")
-            : type == QLatin1String("view")        ? QStringLiteral("a view")
-            : type == QLatin1String("trigger")     ? QStringLiteral("a trigger")
-                                                   : type;
-        foreign = QStringLiteral("%1 ('%2')").arg(what, name);
     }
+    const QString refusal = QStringLiteral("the file holds %1, which a table file must not hold");
+    if (!foreign.isEmpty())
+        throw DatabaseError(refusal.arg(foreign));
     if (!found)
         throw DatabaseError(QStringLiteral("the file holds no table named '%1'").arg(table));
-    if (!foreign.isEmpty())
-        throw DatabaseError(QStringLiteral("the file holds %1, which a table file must not hold").arg(foreign));
+    if (!otherTable.isEmpty())
+        throw DatabaseError(refusal.arg(otherTable));
 }
 
 TableFile::~TableFile() = default;
