@@ -358,17 +358,25 @@ void RetornoTest::codeThatIsNoNumber_data()
                              << "'x1' is not a valid integer value";
     QTest::newRow("no loan at all") << ""
                                     << "'' is not a valid integer value";
+    // The loan window open, a loan of Iracema (code 3) being entered there.
+    QTest::newRow("a loan not yet stored") << "entering"
+                                           << "'' is not a valid integer value";
 }
 
 void RetornoTest::codeThatIsNoNumber()
 {
     QFETCH(QString, loan);
     QFETCH(QString, error);
+    const bool entering = loan == QLatin1String("entering");
     dataset::Filter noStoredLoan(DataModulo->dsRETIRADA, QStringLiteral("Retirada=false"));
-    if (loan.isEmpty())
+    if (loan.isEmpty() || entering)
         noStoredLoan.setActive(true);
     else
         goToLoan(loan);
+    if (entering) {
+        DataModulo->Retirada.insert();
+        DataModulo->RetiradaClivro.setValue(QStringLiteral("3"));
+    }
     QVERIFY(DataModulo->Livro.locate(QStringLiteral("Codigo"), 3));
     DataModulo->Livro.edit();
     DataModulo->LivroLocalizacao.setValue(QStringLiteral("pending"));
@@ -381,6 +389,12 @@ void RetornoTest::codeThatIsNoNumber()
     QCOMPARE(DataModulo->Livro.state(), State::Edit);
     QCOMPARE(DataModulo->Livro.indexName(), QStringLiteral("Ititulo"));
     DataModulo->Livro.cancel();
+    if (entering) {
+        QCOMPARE(DataModulo->Retirada.state(), State::Insert);
+        QCOMPARE(DataModulo->RetiradaClivro.asString(), QStringLiteral("3"));
+        DataModulo->Retirada.cancel();
+        return;
+    }
     QCOMPARE(loanName(), loan);
 }
 
