@@ -241,10 +241,13 @@ int run(const QStringList& arguments)
         say(stderr, text("Erro: %1 não é uma pasta.").arg(folder));
         return 1;
     }
+    // Compared without regard to case, as the backup's masks take them.
+    const QStringList entries = directory.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     QStringList present;
     for (const tables::TableDefinition& definition : tables::mainTables())
-        if (QFileInfo::exists(directory.filePath(definition.fileName)))
-            present << definition.fileName;
+        for (const QString& entry : entries)
+            if (entry.compare(definition.fileName, Qt::CaseInsensitive) == 0)
+                present << entry;
     if (!present.isEmpty()) {
         say(stderr, text("Erro: a pasta %1 já contém %2. Nenhum arquivo foi criado ou alterado.")
                         .arg(folder, present.join(text(", "))));

@@ -11,6 +11,7 @@
 #include <shell/Splash.h>
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QProgressBar>
 
 template <typename T>
@@ -32,6 +33,10 @@ StartUp::StartUp()
     QCoreApplication::setApplicationName(QStringLiteral("Tomaril"));
     setApplicationHelpFile(QStringLiteral("tomaril.hlp"));
     forms::useWindowFont();
+    // The platform's own buttons and dialogs as a Brazilian system shows
+    // them; without the file they stay in English.
+    if (m_platformTexts.load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&m_platformTexts);
 
     // Not created like the others: it must not become the main window, and
     // it owns itself until the main window closes it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTranslator>
 
 #include <functional>
 #include <memory>
@@ -31,5 +32,6 @@ private:
     template <typename T>
     void create(T*& global, int barPosition = 0);
 
+    QTranslator m_platformTexts; // outlives every window
     std::vector<Owned> m_owned;
 };

@@ -186,6 +186,7 @@ TDataModulo::TDataModulo(QObject* parent)
     Cliente.setIndexName(QStringLiteral("Inome"));
     DS_Cliente.setTable(&Cliente);
     DS_Cliente.setAutoEdit(false);
+    ClienteNascimento.setNeverAfterToday(true); // a borrower born in 1945 types 45
     Livro.setIndexName(QStringLiteral("Ititulo"));
     Livro.setBeforeDelete([this](dataset::Table&) { LivroBeforeDelete(); });
     dsLIVRO.setTable(&Livro);

@@ -62,6 +62,9 @@ TLivroForm::TLivroForm(QMdiArea* area, const OpenOnceCommand& command)
     RX02->setLookupDisplay(QStringLiteral("Estilo"));
     DBLookupComboBox2 = nameCombo(this, "DBLookupComboBox2", QStringLiteral("NomeEstilo"), &DataModulo->dsESTILO,
         QStringLiteral("Estilo"), {64, 142, 81, 21});
+    // Style names are longer than the two boxes are wide; their lists are not.
+    RX02->setListFitsEntries(true);
+    DBLookupComboBox2->setListFitsEntries(true);
     DBEdit2 = bookEdit(this, "DBEdit2", {210, 141}, 64, QStringLiteral("Aquisicao"));
 
     DBRichEdit1 = forms::place(new dbwidgets::DBRichEdit(this), "DBRichEdit1", {66, 168, 249, 49});

@@ -4,6 +4,7 @@
 #include <forms/FormLayout.h>
 #include "Sobre.h"
 #include "Splash.h"
+#include "Tiling.h"
 
 #include <data/Rotinas.h>
 #include <records/Autor.h>
@@ -139,6 +140,9 @@ TPrincipalForm::TPrincipalForm(QWidget* parent)
     layout->addWidget(panel);
     m_mdiArea = new QMdiArea(client);
     m_mdiArea->setObjectName(QStringLiteral("MDIClient"));
+    // Children tiled or moved past the edge stay within reach.
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(m_mdiArea);
     setCentralWidget(client);
 
@@ -326,7 +330,7 @@ void TPrincipalForm::ToolbarButton9710Click()
 
 void TPrincipalForm::Ladoalado1Click()
 {
-    m_mdiArea->tileSubWindows();
+    tileHorizontally(*m_mdiArea);
 }
 
 void TPrincipalForm::ndice1Click()

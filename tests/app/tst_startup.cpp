@@ -1,9 +1,12 @@
 #include "DataFolder.h"
 
+#include <BoxAnswerer.h>
 #include <TestApplication.h>
 
 #include <app/StartUp.h>
 #include <data/DataModuloForm.h>
+#include <data/Rotinas.h>
+#include <dbwidgets/DBNavigator.h>
 #include <records/BuscaCliente.h>
 #include <records/BuscaCliente2.h>
 #include <records/BuscaTitulo.h>
@@ -12,6 +15,7 @@
 #include <shell/Sobre.h>
 #include <shell/Splash.h>
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -76,6 +80,7 @@ private Q_SLOTS:
     void ordersTheLongLivedObjects();
     void everyTableMissing();
     void globalsClearedAtTheEnd();
+    void platformButtonsSpeakPortuguese();
 };
 
 void StartUpTest::ordersTheLongLivedObjects()
@@ -143,6 +148,43 @@ void StartUpTest::globalsClearedAtTheEnd()
     QCOMPARE(BuscaTitulo2Form, nullptr);
     QCOMPARE(DataModulo, nullptr);
     QCOMPARE(SplashForm, nullptr);
+}
+
+// Qt's own translation is in force from the start to the end of the program:
+// the standard buttons of "ATENÇÃO" read as a Brazilian system shows them,
+// while the navigator's question keeps its own English buttons.
+void StartUpTest::platformButtonsSpeakPortuguese()
+{
+    using Texts = QMap<QMessageBox::StandardButton, QString>;
+    const auto confirmButtons = [] {
+        testsupport::BoxAnswerer boxes;
+        boxes.cancel();
+        Confirma(QStringLiteral("Deseja sair do TOMARIL?"));
+        const QList<testsupport::BoxAnswerer::SeenBox> seen = boxes.takeSeen();
+        return seen.size() == 1 ? seen.first().buttonTexts : Texts();
+    };
+    const Texts english{{QMessageBox::Ok, QStringLiteral("OK")}, {QMessageBox::Cancel, QStringLiteral("Cancel")}};
+    QCOMPARE(confirmButtons(), english);
+
+    datafolder::DataFolder folder;
+    {
+        datafolder::CurrentDirectory here(folder.files.directory());
+        StartUp startUp;
+        QCOMPARE(confirmButtons(), (Texts{{QMessageBox::Ok, QStringLiteral("OK")},
+                                          {QMessageBox::Cancel, QStringLiteral("Cancelar")}}));
+
+        dbwidgets::DBNavigator navigator;
+        navigator.setDataSource(&DataModulo->DS_Cliente);
+        navigator.setConfirmDelete(true);
+        testsupport::BoxAnswerer boxes;
+        boxes.cancel();
+        navigator.button(dbwidgets::DBNavigator::Delete)->click();
+        const QList<testsupport::BoxAnswerer::SeenBox> seen = boxes.takeSeen();
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen.first().text, QStringLiteral("Delete record?"));
+        QCOMPARE(seen.first().buttonTexts, english);
+    }
+    QCOMPARE(confirmButtons(), english);
 }
 
 TOMARIL_TEST_MAIN(StartUpTest)

@@ -73,6 +73,8 @@ private Q_SLOTS:
     void viewsShowTheLoansBookAndBorrower_data();
     void viewsShowTheLoansBookAndBorrower();
     void tablesReopenFromTheDataDirectory();
+    void onlyABirthDateReadsATwoDigitYearBehind_data();
+    void onlyABirthDateReadsATwoDigitYearBehind();
 };
 
 void DataModuloTest::cleanup()
@@ -92,6 +94,39 @@ void DataModuloTest::opensTheMainTablesOnTheirDesignIndexes()
     QCOMPARE(module->AutorAutor.asString(), QStringLiteral("José de Alencar"));
     QCOMPARE(module->EstiloEstilo.asString(), QStringLiteral("Poesia"));
     QVERIFY(module->Retirada.isEmpty());
+}
+
+void DataModuloTest::onlyABirthDateReadsATwoDigitYearBehind_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QDate>("stored");
+    QTest::newRow("Cliente.Nascimento") << "Cliente" << "Nascimento" << QDate(1945, 1, 1);
+    QTest::newRow("Cliente.Cadastro") << "Cliente" << "Cadastro" << QDate(2045, 1, 1);
+    QTest::newRow("Livro.Aquisicao") << "Livro" << "Aquisicao" << QDate(2045, 1, 1);
+    QTest::newRow("Retirada.DataRetirada") << "Retirada" << "DataRetirada" << QDate(2045, 1, 1);
+    QTest::newRow("Retirada.DataEntrega") << "Retirada" << "DataEntrega" << QDate(2045, 1, 1);
+}
+
+// 45 is twenty years ahead at most, but nobody borrows before being born.
+void DataModuloTest::onlyABirthDateReadsATwoDigitYearBehind()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, field);
+    QFETCH(QDate, stored);
+    DataFolder folder;
+    auto module = folder.makeModule();
+    dataset::Table* edited = nullptr;
+    for (dataset::Table* main : module->TabelasPrincipais())
+        if (main->name() == table)
+            edited = main;
+    QVERIFY(edited);
+    dataset::Field& date = edited->field(field);
+    date.setClock([] { return QDate(2026, 6, 15); });
+    edited->insert();
+    date.setEditText(QStringLiteral("01/01/45"));
+    QCOMPARE(date.asDate(), stored);
+    edited->cancel();
 }
 
 void DataModuloTest::missingFileStopsTheOpening_data()

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
+
 namespace {
 
 // A small window on the shared frame: four edits (the third disabled), a
@@ -38,13 +40,14 @@ public:
 
     QList<QLineEdit*> edits;
     QPushButton* button;
-    QStringList seen;
+    // What the window's handlers saw, kept where a test can read it after the window is gone.
+    const std::shared_ptr<QStringList> seen = std::make_shared<QStringList>();
 
 protected:
-    void FormShow() override { seen << QStringLiteral("show"); }
+    void FormShow() override { *seen << QStringLiteral("show"); }
     void FormClose() override
     {
-        seen << QStringLiteral("close, command %1").arg(m_command.menuItem->isEnabled() ? "enabled" : "disabled");
+        *seen << QStringLiteral("close, command %1").arg(m_command.menuItem->isEnabled() ? "enabled" : "disabled");
         if (m_failClosing)
             throw dataset::DatabaseError(QStringLiteral("cannot close"));
     }
@@ -127,7 +130,7 @@ void ChildFormTest::opensAsFixedChildOfTheArea()
     QVERIFY(!frame->windowIcon().isNull());
     QVERIFY(!(frame->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(frame->windowFlags() & Qt::WindowMinimizeButtonHint);
-    QCOMPARE(form->seen, QStringList{QStringLiteral("show")});
+    QCOMPARE(*form->seen, QStringList{QStringLiteral("show")});
     QCOMPARE(form->font().pixelSize(), 11);
 }
 
@@ -143,14 +146,14 @@ void ChildFormTest::closingEnablesTheCommandFirstAndDestroys()
 {
     TProbeForm* form = open();
     QPointer<QWidget> frame = form->parentWidget();
-    QStringList* seen = &form->seen;
-    QStringList log;
-    connect(form, &QObject::destroyed, this, [&] { log = *seen; });
+    const QPointer<TProbeForm> probe = form;
+    const std::shared_ptr<const QStringList> seen = form->seen; // outlives the window
     QVERIFY(!m_item->isEnabled() && !m_button->isEnabled());
     frame->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!frame);
-    QCOMPARE(log, (QStringList{QStringLiteral("show"), QStringLiteral("close, command enabled")}));
+    QVERIFY(!probe);
+    QCOMPARE(*seen, (QStringList{QStringLiteral("show"), QStringLiteral("close, command enabled")}));
     QVERIFY(m_item->isEnabled() && m_button->isEnabled());
     QVERIFY(m_area->subWindowList().isEmpty());
 }

@@ -211,6 +211,9 @@ void LivroTest::frame()
     QCOMPARE(form->DBLookupComboBox1->listField(), QStringLiteral("Autor"));
     QCOMPARE(form->DBLookupComboBox2->listSource(), &DataModulo->dsESTILO);
     QCOMPARE(form->DBLookupComboBox2->listField(), QStringLiteral("Estilo"));
+    // The style lists show whole names beyond their 81-pixel boxes.
+    QVERIFY(form->DBLookupComboBox2->listFitsEntries());
+    QVERIFY(form->RX02->listFitsEntries());
 }
 
 void LivroTest::controls_data()

@@ -147,8 +147,12 @@ void OpenCommandsTest::openOnceAndAgainAfterClosing()
     QCOMPARE(windowsOf(c.windowClass).size(), 1);
 }
 
+// On a main window of a 1280 by 1024 screen the tiled windows lie side by
+// side, and the main window keeps its size.
 void OpenCommandsTest::allOpenSideBySide()
 {
+    m_window->resize(1280, 1024);
+    const QSize frameSize = m_window->size();
     for (const Command& c : commands)
         m_window->findChild<QAction*>(QLatin1String(c.item))->trigger();
     QCOMPARE(m_window->mdiArea()->subWindowList().size(), int(std::size(commands)));
@@ -160,6 +164,7 @@ void OpenCommandsTest::allOpenSideBySide()
         QVERIFY2(!covered.intersects(frame->geometry()), qPrintable(frame->windowTitle()));
         covered += frame->geometry();
     }
+    QCOMPARE(m_window->size(), frameSize);
 }
 
 TOMARIL_TEST_MAIN(OpenCommandsTest)

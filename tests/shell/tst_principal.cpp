@@ -4,6 +4,7 @@
 #include <help/HelpWindow.h>
 #include <shell/Principal.h>
 #include <shell/Sobre.h>
+#include <shell/Tiling.h>
 
 #include <QAction>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -58,6 +60,7 @@ private Q_SLOTS:
     void helpOpensItsWindowWithoutAMessage();
     void f1InAnOpenMenuOpensTheHelp();
     void tilingWithoutChildrenChangesNothing();
+    void tilingKeepsTheMainWindow();
 
 private:
     std::unique_ptr<TPrincipalForm> m_window;
@@ -315,6 +318,35 @@ void PrincipalTest::tilingWithoutChildrenChangesNothing()
 {
     m_window->findChild<QAction*>(QStringLiteral("Ladoalado1"))->trigger();
     QVERIFY(m_window->mdiArea()->subWindowList().isEmpty());
+}
+
+// Five windows of the record windows' sizes on a small screen: the frame keeps
+// its size and state, and the area scrolls to what lies beyond its edge.
+void PrincipalTest::tilingKeepsTheMainWindow()
+{
+    m_window->resize(700, 500);
+    m_window->show();
+    QMdiArea* area = m_window->mdiArea();
+    const QSize sizes[] = {{376, 192}, {450, 230}, {322, 84}, {323, 83}, {423, 221}};
+    QList<QMdiSubWindow*> windows;
+    for (const QSize& size : sizes) {
+        auto* window = area->addSubWindow(new QWidget);
+        window->setFixedSize(size);
+        window->show();
+        windows.prepend(window); // the last one opened is in front and active
+    }
+    const QSize frameSize = m_window->size();
+    const Qt::WindowStates state = m_window->windowState();
+
+    m_window->findChild<QAction*>(QStringLiteral("Ladoalado1"))->trigger();
+
+    QCOMPARE(m_window->size(), frameSize);
+    QCOMPARE(m_window->windowState(), state);
+    const QList<QPoint> corners = tileCorners(area->viewport()->rect(), 5);
+    for (qsizetype i = 0; i < windows.size(); ++i)
+        QCOMPARE(windows[i]->pos(), corners[i]);
+    QCOMPARE(windows.first()->size(), sizes[4]);
+    QVERIFY(area->horizontalScrollBar()->maximum() > 0);
 }
 
 TOMARIL_TEST_MAIN(PrincipalTest)

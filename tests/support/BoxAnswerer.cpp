@@ -38,7 +38,9 @@ bool BoxAnswerer::eventFilter(QObject* watched, QEvent* event)
             QAbstractButton* defaultButton = box->defaultButton();
             m_seen.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
                            defaultButton ? box->standardButton(defaultButton) : QMessageBox::NoButton,
-                           box->isModal()});
+                           box->isModal(), {}});
+            for (QAbstractButton* button : box->buttons())
+                m_seen.last().buttonTexts.insert(box->standardButton(button), button->text());
             // Answer once the box's own event loop runs.
             QTimer::singleShot(0, this, [this, box = QPointer<QMessageBox>(box)] {
                 if (box)

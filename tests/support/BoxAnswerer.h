@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
@@ -32,6 +33,7 @@ public:
         QMessageBox::StandardButtons buttons;
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
         bool modal = false;
+        QMap<QMessageBox::StandardButton, QString> buttonTexts; // as shown, accelerators included
     };
 
     BoxAnswerer();

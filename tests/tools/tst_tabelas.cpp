@@ -167,6 +167,8 @@ void TabelasTest::refusesAFolderHoldingATable_data()
     for (const QString& name : tableFileNames()) {
         QTest::addRow("%s", qPrintable(name)) << name << false;
         QTest::addRow("%s, with the sample", qPrintable(name)) << name << true;
+        QTest::addRow("%s in lower case", qPrintable(name)) << name.toLower() << false;
+        QTest::addRow("%s in upper case, with the sample", qPrintable(name)) << name.toUpper() << true;
     }
 }
 

@@ -84,7 +84,7 @@ QString Field::editText() const
 
 void Field::setEditText(const QString& text)
 {
-    m_table.write(*this, value::fromEditText(m_def, m_mask, text));
+    m_table.write(*this, value::fromEditText(m_def, m_mask, text, {m_today(), m_neverAfterToday}));
 }
 
 } // namespace dataset

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace dataset {
 
 class Row;
@@ -28,6 +30,14 @@ public:
 
     const EditMask& editMask() const { return m_mask; }
     void setEditMask(const QString& mask) { m_mask = EditMask(mask); }
+
+    // A typed two-digit year that would put the date after today is read in
+    // the century before, as a date of birth must be.
+    bool neverAfterToday() const { return m_neverAfterToday; }
+    void setNeverAfterToday(bool never) { m_neverAfterToday = never; }
+    // The day that typed two-digit years are read against: today, unless a
+    // caller (a test) gives a clock of its own.
+    void setClock(std::function<QDate()> today) { m_today = std::move(today); }
 
     QVariant value() const;
     // This field's value in a record read by Table::visibleRows.
@@ -58,6 +68,8 @@ private:
     Table& m_table;
     FieldDef m_def;
     EditMask m_mask;
+    bool m_neverAfterToday = false;
+    std::function<QDate()> m_today = [] { return QDate::currentDate(); };
     int m_column = -1; // the column of the open file it is bound to
 };
 

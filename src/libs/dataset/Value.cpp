@@ -6,33 +6,41 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
 #include <limits>
+#include <tuple>
 
 namespace dataset::value {
 
 namespace {
 
+// The order of day, month and year in the system's short date, and its separator.
+struct DateOrder {
+    QString fields; // "dMy" or another order of the three letters
+    QChar separator = u'/';
+};
+
+DateOrder shortDateOrder()
+{
+    DateOrder order;
+    for (const QChar c : QLocale().dateFormat(QLocale::ShortFormat)) {
+        if ((c == u'd' || c == u'M' || c == u'y') && !order.fields.contains(c))
+            order.fields += c;
+        else if (!c.isLetter() && order.fields.size() == 1)
+            order.separator = c;
+    }
+    return order;
+}
+
 // Day, month and year of two digits each (the year of four unless asked
 // otherwise) in the order and with the separator of the system's short date.
 QString shortDatePattern(bool twoDigitYear)
 {
+    const DateOrder order = shortDateOrder();
     QStringList parts;
-    QChar separator = u'/';
-    QChar previous;
-    for (const QChar c : QLocale().dateFormat(QLocale::ShortFormat)) {
-        if (c == previous)
-            continue;
-        previous = c;
-        if (c == u'd')
-            parts << QStringLiteral("dd");
-        else if (c == u'M')
-            parts << QStringLiteral("MM");
-        else if (c == u'y')
-            parts << (twoDigitYear ? QStringLiteral("yy") : QStringLiteral("yyyy"));
-        else if (!c.isLetter() && parts.size() == 1)
-            separator = c;
-    }
-    return parts.join(separator);
+    for (const QChar c : order.fields)
+        parts << (c == u'y' ? QString(twoDigitYear ? 2 : 4, c) : QString(2, c));
+    return parts.join(order.separator);
 }
 
 bool masksTwoDigitYear(const EditMask& mask)
@@ -43,25 +51,49 @@ bool masksTwoDigitYear(const EditMask& mask)
     return digits == 6;
 }
 
-// A two-digit year falls in the hundred years that end twenty years from now.
-int fullYear(int twoDigits)
+bool allDigits(const QString& text)
 {
-    const int now = QDate::currentDate().year();
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// The century comes first, so that 29/02/00 is a day of 2000.
+int fullYear(int twoDigits, int month, int day, const DateReading& reading)
+{
+    const int now = reading.today.year();
     int year = now - now % 100 + twoDigits;
     if (year > now + 20)
+        year -= 100;
+    else if (year <= now - 80)
+        year += 100;
+    const auto after = [&reading](int y, int m, int d) {
+        const QDate& t = reading.today;
+        return std::tie(y, m, d) > std::make_tuple(t.year(), t.month(), t.day());
+    };
+    if (reading.neverAfterToday && after(year, month, day))
         year -= 100;
     return year;
 }
 
-QDate parseDate(const QString& text)
+QDate parseDate(const QString& text, const DateReading& reading)
 {
-    const QString trimmed = text.trimmed();
-    QDate date = QLocale().toDate(trimmed, shortDatePattern(false));
-    if (!date.isValid()) {
-        date = QLocale().toDate(trimmed, shortDatePattern(true));
-        if (date.isValid())
-            date.setDate(fullYear(date.year() % 100), date.month(), date.day());
+    const DateOrder order = shortDateOrder();
+    const QStringList parts = text.trimmed().split(order.separator);
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    bool wellFormed = parts.size() == 3 && order.fields.size() == 3;
+    qsizetype yearDigits = 0;
+    for (qsizetype i = 0; wellFormed && i < 3; ++i) {
+        const QString part = parts[i].trimmed();
+        const QChar field = order.fields[i];
+        wellFormed = allDigits(part) && (field == u'y' ? part.size() == 2 || part.size() == 4 : part.size() <= 2);
+        (field == u'd' ? day : field == u'M' ? month : year) = part.toInt();
+        if (field == u'y')
+            yearDigits = part.size();
     }
+    if (wellFormed && yearDigits == 2)
+        year = fullYear(year, month, day, reading);
+    const QDate date = wellFormed ? QDate(year, month, day) : QDate();
     if (!date.isValid())
         throw DatabaseError(QStringLiteral("'%1' is not a valid date").arg(text));
     return date;
@@ -88,6 +120,50 @@ double parseNumber(const QString& text)
     if (!ok)
         throw DatabaseError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
     return number;
+}
+
+// An amount as the system's locale writes it ("1.234,56", "R$ 2,50", "2"):
+// groups of three digits between the group separators, one decimal
+// separator; "2.50" or "1.23,4" is refused rather than read as another sum.
+double parseTypedAmount(const QString& text)
+{
+    const QLocale locale;
+    const auto refuse = [&text] {
+        return DatabaseError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    };
+    QString rest = text.trimmed();
+    bool negative = false;
+    const auto takeSign = [&] {
+        if (!negative && rest.startsWith(locale.negativeSign())) {
+            negative = true;
+            rest = rest.mid(locale.negativeSign().size()).trimmed();
+        }
+    };
+    takeSign();
+    if (rest.startsWith(locale.currencySymbol()))
+        rest = rest.mid(locale.currencySymbol().size()).trimmed(); // a normal or a no-break space
+    takeSign();
+
+    const QStringList halves = rest.split(locale.decimalPoint());
+    if (halves.size() > 2)
+        throw refuse();
+    const QString fraction = halves.size() == 2 ? halves[1] : QString();
+    if (halves.size() == 2 && !allDigits(fraction))
+        throw refuse();
+    const QStringList groups = halves[0].split(locale.groupSeparator());
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const QString& group = groups[i];
+        const bool placed = groups.size() == 1 ? group.isEmpty() || allDigits(group)
+            : i == 0                          ? allDigits(group) && group.size() <= 3
+                                              : allDigits(group) && group.size() == 3;
+        if (!placed)
+            throw refuse();
+    }
+    const QString whole = groups.join(QString());
+    if (whole.isEmpty() && fraction.isEmpty())
+        throw refuse();
+    const double amount = QStringLiteral("0%1.%2").arg(whole, fraction).toDouble();
+    return negative ? -amount : amount;
 }
 
 bool parseBoolean(const QString& text)
@@ -123,7 +199,7 @@ QVariant normalized(const FieldDef& def, const QVariant& value)
     case FieldKind::Text:
         return cut(value.toString(), def.size);
     case FieldKind::Date: {
-        const QDate date = isText(value) ? parseDate(value.toString()) : value.toDate();
+        const QDate date = isText(value) ? parseDate(value.toString(), {QDate::currentDate()}) : value.toDate();
         return date.isValid() ? QVariant(date) : QVariant();
     }
     case FieldKind::AutoInc:
@@ -141,10 +217,15 @@ QVariant normalized(const FieldDef& def, const QVariant& value)
     return {};
 }
 
-QVariant fromEditText(const FieldDef& def, const EditMask& mask, const QString& text)
+QVariant fromEditText(const FieldDef& def, const EditMask& mask, const QString& text, const DateReading& dates)
 {
     if (!mask.isEmpty() && mask.isBlank(text))
         return {};
+    if (def.kind == FieldKind::Date || def.kind == FieldKind::Currency) {
+        if (text.trimmed().isEmpty())
+            return {};
+        return def.kind == FieldKind::Date ? QVariant(parseDate(text, dates)) : QVariant(parseTypedAmount(text));
+    }
     if (def.kind == FieldKind::Text && !mask.isEmpty() && !mask.savesLiterals()) {
         QString stripped;
         for (qsizetype i = 0; i < text.size(); ++i)

@@ -17,8 +17,17 @@ namespace dataset::value {
 // A value as the field keeps it (QString, QDate, int, bool or double; null
 // for blank). Throws DatabaseError when the value cannot be converted.
 QVariant normalized(const FieldDef& def, const QVariant& value);
-// The same conversion for a value typed into an edit control.
-QVariant fromEditText(const FieldDef& def, const EditMask& mask, const QString& text);
+// How a typed date with a two-digit year is read: in the hundred years that
+// end twenty years after `today`, or, for a date that may not lie ahead (a
+// date of birth), in the century before when it would come after `today`.
+struct DateReading {
+    QDate today;
+    bool neverAfterToday = false;
+};
+
+// The same conversion for a value typed into an edit control: amounts as the
+// system's locale writes them, separators in their places.
+QVariant fromEditText(const FieldDef& def, const EditMask& mask, const QString& text, const DateReading& dates);
 
 QString asString(FieldKind kind, const QVariant& value);
 QString displayText(FieldKind kind, const EditMask& mask, const QVariant& value);

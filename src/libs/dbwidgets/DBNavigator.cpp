@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace dbwidgets {
@@ -157,6 +158,9 @@ bool DBNavigator::userConfirmsDelete()
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), QStringLiteral("Delete record?"),
                     QMessageBox::Ok | QMessageBox::Cancel, window());
+    // The platform's own English question, whatever language its buttons speak.
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;

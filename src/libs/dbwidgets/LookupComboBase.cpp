@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QWheelEvent>
 
@@ -262,6 +263,26 @@ void LookupComboBase::showPopup()
     });
     setCurrentIndex(m_list->currentRow());
     QComboBox::showPopup();
+    if (m_listFitsEntries)
+        widenList();
+}
+
+// Widens the open list to its longest entry, on the screen it opened on.
+void LookupComboBase::widenList()
+{
+    QWidget* popup = view()->window();
+    const int around = popup->width() - view()->viewport()->width(); // frames and scroll bar
+    const int needed = view()->sizeHintForColumn(modelColumn()) + around;
+    if (needed <= popup->width())
+        return;
+    QRect place = popup->geometry();
+    place.setWidth(needed);
+    const QRect screenArea = popup->screen()->availableGeometry();
+    if (place.right() > screenArea.right())
+        place.moveRight(screenArea.right());
+    if (place.left() < screenArea.left())
+        place.moveLeft(screenArea.left());
+    popup->setGeometry(place);
 }
 
 void LookupComboBase::keyPressEvent(QKeyEvent* event)

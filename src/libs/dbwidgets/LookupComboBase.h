@@ -45,6 +45,11 @@ public:
     int dropDownCount() const { return maxVisibleItems(); }
     void setDropDownCount(int rows) { setMaxVisibleItems(rows); }
 
+    // Whether the drop-down list widens to its longest entry, the closed box
+    // keeping its width. Every entry is measured at each opening: for short lists.
+    bool listFitsEntries() const { return m_listFitsEntries; }
+    void setListFitsEntries(bool fit) { m_listFitsEntries = fit; }
+
     // What the box shows: the display text of the record the stored value
     // names, or nothing.
     const QString& shownText() const { return m_shown; }
@@ -88,6 +93,7 @@ private:
     void follow(const QModelIndex& current);
     void listStateChanged();
     void lookUpAgain();
+    void widenList();
 
     FieldLink* m_data;
     RecordListModel* m_list;
@@ -96,6 +102,7 @@ private:
     std::optional<QString> m_lookedUp; // the stored value last shown
     QString m_shown;
     const dataset::Table* m_shownList = nullptr; // the open list table last looked in, compared only
+    bool m_listFitsEntries = false;
 };
 
 } // namespace dbwidgets

@@ -76,6 +76,10 @@ private Q_SLOTS:
     void editTexts();
     void invalidEditTexts_data();
     void invalidEditTexts();
+    void typedAmounts_data();
+    void typedAmounts();
+    void twoDigitYears_data();
+    void twoDigitYears();
     void valuesSurviveStorage();
     void maskFormatting_data();
     void maskFormatting();
@@ -221,6 +225,101 @@ void FieldTest::invalidEditTexts()
         QCOMPARE(error.message(), message);
     }
     QVERIFY(ficha.table.field(field).isNull());
+}
+
+void FieldTest::typedAmounts_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored"); // null: refused with the field's error
+    const QVariant refused;
+    QTest::newRow("decimal comma") << "2,50" << QVariant(2.5);
+    QTest::newRow("whole number") << "2" << QVariant(2.0);
+    QTest::newRow("thousands and cents") << "1.234,56" << QVariant(1234.56);
+    QTest::newRow("two groups") << "1.234.567,8" << QVariant(1234567.8);
+    QTest::newRow("thousands, no cents") << "12.345" << QVariant(12345.0);
+    QTest::newRow("no group separator") << "1234,56" << QVariant(1234.56);
+    QTest::newRow("symbol and space") << "R$ 2,50" << QVariant(2.5);
+    QTest::newRow("symbol and no-break space") << QStringLiteral("R$\u00a01.234,50") << QVariant(1234.5);
+    QTest::newRow("symbol, no space") << "R$2,50" << QVariant(2.5);
+    QTest::newRow("negative") << "-R$ 2,50" << QVariant(-2.5);
+    QTest::newRow("blanks around") << "  2,50 " << QVariant(2.5);
+    QTest::newRow("dot as decimal point") << "2.50" << refused;
+    QTest::newRow("group of two digits") << "1.23,4" << refused;
+    QTest::newRow("group of four digits") << "1.2345" << refused;
+    QTest::newRow("leading group of four") << "1234.567" << refused;
+    QTest::newRow("two decimal commas") << "1,2,3" << refused;
+    QTest::newRow("separator after the comma") << "1,234.5" << refused;
+    QTest::newRow("group separator alone") << "." << refused;
+    QTest::newRow("symbol alone") << "R$" << refused;
+    QTest::newRow("letters") << "2,5a" << refused;
+}
+
+void FieldTest::typedAmounts()
+{
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+    Ficha ficha;
+    dataset::Field& valor = ficha.field("Valor");
+    valor.setValue(7.0);
+    try {
+        valor.setEditText(typed);
+        QVERIFY2(stored.isValid(), qPrintable(QStringLiteral("read as %1").arg(valor.asCurrency())));
+        QCOMPARE(valor.value(), stored);
+    } catch (const DatabaseError& error) {
+        QVERIFY2(!stored.isValid(), qPrintable(error.message()));
+        QCOMPARE(error.message(), QStringLiteral("'%1' is not a valid floating point value").arg(typed));
+        QCOMPARE(valor.value(), QVariant(7.0));
+    }
+}
+
+void FieldTest::twoDigitYears_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<bool>("birthDate");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("stored"); // invalid: refused as no date
+    const QDate day(2026, 6, 15);
+    const QDate refused;
+    QTest::newRow("leap day of 2000") << day << false << "29/02/00" << QDate(2000, 2, 29);
+    QTest::newRow("leap day of 2000, birth date") << day << true << "29/02/00" << QDate(2000, 2, 29);
+    QTest::newRow("29 February of 2001") << day << false << "29/02/01" << refused;
+    QTest::newRow("31 April") << day << false << "31/04/24" << refused;
+    QTest::newRow("1945 as a birth date") << day << true << "01/01/45" << QDate(1945, 1, 1);
+    QTest::newRow("45 elsewhere is ahead") << day << false << "01/01/45" << QDate(2045, 1, 1);
+    QTest::newRow("twenty years ahead") << day << false << "31/12/46" << QDate(2046, 12, 31);
+    QTest::newRow("past the window") << day << false << "01/01/47" << QDate(1947, 1, 1);
+    QTest::newRow("birth date today") << day << true << "15/06/26" << QDate(2026, 6, 15);
+    QTest::newRow("birth date tomorrow") << day << true << "16/06/26" << QDate(1926, 6, 16);
+    QTest::newRow("birth date, four digits kept") << day << true << "01/01/2045" << QDate(2045, 1, 1);
+    QTest::newRow("window moves with the day") << QDate(2081, 1, 1) << false << "01/01/01" << QDate(2101, 1, 1);
+    QTest::newRow("00 late in a century is 2100, no leap year") << QDate(2081, 1, 1) << false << "29/02/00" << refused;
+    QTest::newRow("blank") << day << true << "__/__/__" << QDate();
+    QTest::newRow("one digit of the year") << day << false << "01/01/4" << refused;
+}
+
+void FieldTest::twoDigitYears()
+{
+    QFETCH(QDate, today);
+    QFETCH(bool, birthDate);
+    QFETCH(QString, typed);
+    QFETCH(QDate, stored);
+    Ficha ficha;
+    dataset::Field& nascimento = ficha.field("Nascimento");
+    nascimento.setNeverAfterToday(birthDate);
+    nascimento.setClock([today] { return today; });
+    const bool blank = typed == QLatin1String("__/__/__");
+    if (!blank)
+        nascimento.setValue(QDate(1990, 5, 5));
+    try {
+        nascimento.setEditText(typed);
+        QVERIFY2(stored.isValid() || blank, qPrintable(nascimento.asDate().toString(Qt::ISODate)));
+        QCOMPARE(nascimento.asDate(), stored);
+        QCOMPARE(nascimento.isNull(), blank);
+    } catch (const DatabaseError& error) {
+        QVERIFY2(!stored.isValid() && !blank, qPrintable(error.message()));
+        QCOMPARE(error.message(), QStringLiteral("'%1' is not a valid date").arg(typed));
+        QCOMPARE(nascimento.asDate(), QDate(1990, 5, 5));
+    }
 }
 
 void FieldTest::valuesSurviveStorage()

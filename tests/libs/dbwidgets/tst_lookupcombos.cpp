@@ -111,6 +111,8 @@ private Q_SLOTS:
     void escapeInTheClosedBox_data();
     void escapeInTheClosedBox();
     void refusesAKeyTooLongForTheField();
+    void listCanWidenToItsLongestEntry_data();
+    void listCanWidenToItsLongestEntry();
 };
 
 void LookupCombosTest::showsTheStoredValue_data()
@@ -418,6 +420,44 @@ void LookupCombosTest::refusesAKeyTooLongForTheField()
     QCOMPARE(combos.data.text("StyleCode"), QStringLiteral("2"));
     QCOMPARE(combos.byCode->shownText(), QStringLiteral("Poesia"));
     QCOMPARE(refused.size(), 1);
+}
+
+void LookupCombosTest::listCanWidenToItsLongestEntry_data()
+{
+    QTest::addColumn<bool>("code");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("by name, as wide as the box") << false << false;
+    QTest::newRow("by name, widened") << false << true;
+    QTest::newRow("by code, widened") << true << true;
+}
+
+// A box of 81 pixels and a style name longer than that: the closed box keeps
+// its width, the list shows the whole name only where asked to.
+void LookupCombosTest::listCanWidenToItsLongestEntry()
+{
+    QFETCH(bool, code);
+    QFETCH(bool, fits);
+    Combos combos;
+    combos.data.styles.insert();
+    combos.data.styles.field(QStringLiteral("Name")).setValue(QStringLiteral("Ficção Científica"));
+    combos.data.styles.post();
+    LookupComboBase* combo = combos.combo(code);
+    combo->resize(81, 21);
+    combo->setListFitsEntries(fits);
+
+    open(combo);
+    QAbstractItemView* list = combo->view();
+    const int row = int(listed(combo).indexOf(QStringLiteral("Ficção Científica")));
+    QVERIFY(row >= 0);
+    const int longest = list->fontMetrics().horizontalAdvance(QStringLiteral("Ficção Científica"));
+    QVERIFY(longest > 81);
+    QCOMPARE(list->viewport()->width() >= longest, fits);
+    QVERIFY(list->viewport()->width() >= list->sizeHintForColumn(combo->modelColumn()) || !fits);
+    if (!fits)
+        QCOMPARE(list->window()->width(), 81);
+    QCOMPARE(combo->width(), 81);
+    combo->hidePopup();
+    QCOMPARE(combo->width(), 81);
 }
 
 TOMARIL_TEST_MAIN(LookupCombosTest)
