@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <span>
+
 namespace {
 
 struct Command {
@@ -35,6 +37,9 @@ const Command commands[] = {
     {"Procura1", "ToolbarButton976", "TRetornoForm"},
 };
 
+// The five record windows, the first commands: tiled, they fit side by side.
+const std::span<const Command> recordCommands(commands, 5);
+
 } // namespace
 
 class OpenCommandsTest : public QObject {
@@ -47,6 +52,7 @@ private Q_SLOTS:
     void openOnceAndAgainAfterClosing_data();
     void openOnceAndAgainAfterClosing();
     void allOpenSideBySide();
+    void allOpenAtOnce();
 
 private:
     QList<QWidget*> windowsOf(const char* className) const;
@@ -153,10 +159,10 @@ void OpenCommandsTest::allOpenSideBySide()
 {
     m_window->resize(1280, 1024);
     const QSize frameSize = m_window->size();
-    for (const Command& c : commands)
+    for (const Command& c : recordCommands)
         m_window->findChild<QAction*>(QLatin1String(c.item))->trigger();
-    QCOMPARE(m_window->mdiArea()->subWindowList().size(), int(std::size(commands)));
-    for (const Command& c : commands)
+    QCOMPARE(m_window->mdiArea()->subWindowList().size(), int(recordCommands.size()));
+    for (const Command& c : recordCommands)
         QCOMPARE(windowsOf(c.windowClass).size(), 1);
     m_window->findChild<QAction*>(QStringLiteral("Ladoalado1"))->trigger();
     QRegion covered;
@@ -165,6 +171,16 @@ void OpenCommandsTest::allOpenSideBySide()
         covered += frame->geometry();
     }
     QCOMPARE(m_window->size(), frameSize);
+}
+
+// Every command's window at the same time, each once.
+void OpenCommandsTest::allOpenAtOnce()
+{
+    for (const Command& c : commands)
+        m_window->findChild<QAction*>(QLatin1String(c.item))->trigger();
+    QCOMPARE(m_window->mdiArea()->subWindowList().size(), int(std::size(commands)));
+    for (const Command& c : commands)
+        QCOMPARE(windowsOf(c.windowClass).size(), 1);
 }
 
 TOMARIL_TEST_MAIN(OpenCommandsTest)
