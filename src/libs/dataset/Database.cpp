@@ -180,6 +180,19 @@ bool Database::replaced(const QByteArray& name) const
     return false;
 }
 
+bool Database::claimFor(const QByteArray& schema)
+{
+    if (m_scopes.empty() || std::find(m_claimed.begin(), m_claimed.end(), schema) != m_claimed.end())
+        return false;
+    m_claimed.push_back(schema);
+    return true;
+}
+
+void Database::unclaim(const QByteArray& schema) noexcept
+{
+    std::erase(m_claimed, schema);
+}
+
 void Database::enlist(Table& table)
 {
     m_tables.push_back(&table);
@@ -196,7 +209,9 @@ void Database::begin()
 {
     sqlite::Connection& db = connection();
     const size_t depth = m_scopes.size();
-    db.exec(depth == 0 ? QByteArray("BEGIN IMMEDIATE") : "SAVEPOINT tomaril_" + QByteArray::number(depth));
+    db.exec(depth == 0 ? QByteArray("BEGIN") : "SAVEPOINT tomaril_" + QByteArray::number(depth));
+    if (depth == 0)
+        m_claimed.clear();
     Scope scope;
     scope.snapshots.reserve(m_tables.size());
     for (Table* table : m_tables)
@@ -209,6 +224,8 @@ void Database::commitScope()
     const size_t depth = m_scopes.size() - 1;
     connection().exec(depth == 0 ? QByteArray("COMMIT") : "RELEASE tomaril_" + QByteArray::number(depth));
     m_scopes.pop_back();
+    if (m_scopes.empty())
+        m_claimed.clear();
     dropUnused();
 }
 
@@ -224,9 +241,17 @@ void Database::rollbackScope() noexcept
     }
     Scope scope = std::move(m_scopes.back());
     m_scopes.pop_back();
-    for (auto it = scope.snapshots.rbegin(); it != scope.snapshots.rend(); ++it)
-        (*it)->table->restore(**it);
+    if (m_scopes.empty())
+        m_claimed.clear();
+    std::vector<Table*> restored;
+    for (const auto& snapshot : scope.snapshots)
+        if (snapshot->table->restore(*snapshot))
+            restored.push_back(snapshot->table);
     dropUnused();
+    // A handler may move a table once it hears of the others: all are back first.
+    for (Table* table : restored)
+        if (std::find(m_tables.begin(), m_tables.end(), table) != m_tables.end())
+            table->notifyRestored();
 }
 
 Transaction::Transaction(Database& database)

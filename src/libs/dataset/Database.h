@@ -63,6 +63,11 @@ private:
     // Whether the file behind the schema is no longer the one opened.
     bool replaced(const QByteArray& schema) const;
 
+    // Whether the schema still needs its write lock in the transaction under
+    // way; marks it as having it. See TableFile::claim.
+    bool claimFor(const QByteArray& schema);
+    void unclaim(const QByteArray& schema) noexcept;
+
     void enlist(Table& table);
     void leave(Table& table) noexcept;
 
@@ -76,11 +81,15 @@ private:
     std::vector<Schema> m_schemas;
     std::vector<Table*> m_tables;
     std::vector<Scope> m_scopes;
+    std::vector<QByteArray> m_claimed; // schemas locked for writing in the transaction
 };
 
 // A change that commits as a whole across every file of the database, or
-// not at all. Begins with BEGIN IMMEDIATE; a scope opened inside another is
-// a savepoint. Leaving the scope without commit() rolls back, and every
+// not at all. Each file takes its write lock before it is first read in the
+// transaction, waiting for another copy of the program to finish as BEGIN
+// IMMEDIATE would; the files not touched stay out of it, so a change to one
+// file commits without a super-journal. A scope opened inside another is a
+// savepoint. Leaving the scope without commit() rolls back, and every
 // table of the database is put back as it was when the scope began (state,
 // record, pending edit, index, filter), its bound controls told.
 class Transaction {

@@ -817,27 +817,35 @@ std::unique_ptr<TableSnapshot> Table::snapshot() const
 }
 
 // Puts the table back as a transaction that rolled back found it, unless
-// nothing changed since, and tells everything bound to it.
-void Table::restore(const TableSnapshot& taken) noexcept
+// nothing changed since; false when nothing needed putting back. The bound
+// controls are told afterwards (notifyRestored), once every table is back.
+bool Table::restore(const TableSnapshot& taken) noexcept
 {
     if (taken.revision == m_revision || taken.generation != m_generation || !active())
-        return;
-    guarded([&] {
-        m_state = taken.state;
-        m_modified = taken.modified;
-        m_current = taken.current;
-        m_buffer = taken.buffer;
-        m_changed = taken.changed;
-        m_bof = taken.bof;
-        m_eof = taken.eof;
-        m_indexName = taken.indexName;
-        m_indexFieldNames = taken.indexFieldNames;
-        m_filter = taken.filter;
-        m_masterKey = taken.masterKey;
-        m_count = taken.count;
-        forgetReadAhead();
+        return false;
+    m_state = taken.state;
+    m_modified = taken.modified;
+    m_current = taken.current;
+    m_buffer = taken.buffer;
+    m_changed = taken.changed;
+    m_bof = taken.bof;
+    m_eof = taken.eof;
+    m_indexName = taken.indexName;
+    m_indexFieldNames = taken.indexFieldNames;
+    m_filter = taken.filter;
+    m_masterKey = taken.masterKey;
+    m_count = taken.count;
+    forgetReadAhead();
+    guarded([this] {
         m_file->setOrder(orderFor(m_indexName, m_indexFieldNames));
         applyVisibility();
+    });
+    return true;
+}
+
+void Table::notifyRestored() noexcept
+{
+    guarded([this] {
         notifyState();
         notify(&DataSource::datasetChanged);
         notify(&DataSource::recordChanged);

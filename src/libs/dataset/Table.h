@@ -98,10 +98,16 @@ public:
     // On an empty view, edit() inserts.
     void edit();
     void insert();
+    // One transaction with the events (see Transaction): what beforePost and
+    // afterPost write commits with the record, or nothing does. An edit
+    // writes the fields it changed, provided they and the record's code
+    // still hold what was read; else it is refused, the record read again
+    // and the changes kept for another post.
     void post();
     void cancel();
     // Deleting a record being inserted cancels it; otherwise moves to the
-    // next record (the previous one when it was the last).
+    // next record (the previous one when it was the last). Refused, like a
+    // post, when the stored record is no longer the one read.
     void remove();
     // Posts a modified pending edit, cancels an unmodified one.
     void settle();
@@ -171,7 +177,8 @@ private:
     DatabaseError unfitError(int column) const;
     DatabaseError changedError(const QString& operation);
     std::unique_ptr<TableSnapshot> snapshot() const;
-    void restore(const TableSnapshot& snapshot) noexcept;
+    bool restore(const TableSnapshot& snapshot) noexcept;
+    void notifyRestored() noexcept;
     void checkActive() const;
     void checkCanModify() const;
     void bindFields();

@@ -137,6 +137,18 @@ void TableFile::checkSchema(const QString& table)
 
 TableFile::~TableFile() = default;
 
+void TableFile::claim()
+{
+    if (!m_schema.database.claimFor(m_schema.name))
+        return;
+    try {
+        (*m_cached)("DELETE FROM " + m_table + " WHERE 0").run();
+    } catch (...) {
+        m_schema.database.unclaim(m_schema.name);
+        throw;
+    }
+}
+
 bool TableFile::replaced() const
 {
     return m_schema.database.replaced(m_schema.name);
@@ -261,6 +273,7 @@ std::vector<const Condition*> TableFile::visibleAnd(const Condition* position) c
 
 std::vector<Row> TableFile::readOne(const Condition* position, Direction direction, int limit)
 {
+    claim();
     const std::vector<const Condition*> conditions = visibleAnd(position);
 
     sqlite::Statement& statement = (*m_cached)(selectSql(conditions, direction));
@@ -392,6 +405,7 @@ std::optional<Row> TableFile::visibleRow(std::int64_t rowid)
 
 std::optional<Row> TableFile::storedRow(std::int64_t rowid)
 {
+    claim();
     sqlite::Statement& statement = (*m_cached)("SELECT rowid, " + m_columnList + " FROM " + m_table + " WHERE rowid = ?");
     sqlite::ResetOnExit resetting(statement);
     statement.bind(1, rowid);
@@ -402,6 +416,7 @@ std::optional<Row> TableFile::storedRow(std::int64_t rowid)
 
 int TableFile::countWhere(const Condition* position)
 {
+    claim();
     const std::vector<const Condition*> conditions = visibleAnd(position);
     sqlite::Statement& statement = (*m_cached)("SELECT count(*) FROM " + m_table + whereSql(conditions));
     sqlite::ResetOnExit resetting(statement);
@@ -426,6 +441,7 @@ int TableFile::countBefore(const Row& row)
 
 std::vector<Row> TableFile::slice(int offset, int limit)
 {
+    claim();
     const std::vector<const Condition*> conditions = visibleAnd(nullptr);
     sqlite::Statement& statement = (*m_cached)(selectSql(conditions, Direction::Forward) + " OFFSET ?");
     sqlite::ResetOnExit resetting(statement);
@@ -449,6 +465,7 @@ int TableFile::autoIncColumn() const
 
 std::int64_t TableFile::insert(std::vector<QVariant>& values)
 {
+    claim();
     const int numbered = autoIncColumn();
     std::int64_t number = 0;
     if (numbered >= 0) {
@@ -509,6 +526,7 @@ void TableFile::bindStored(sqlite::Statement& statement, int index, const Row& r
 
 void TableFile::update(const Row& read, const std::vector<QVariant>& values, const std::vector<bool>& changed)
 {
+    claim();
     QByteArray assignments;
     QByteArray checks = "rowid = ?";
     std::vector<size_t> written;
@@ -540,6 +558,7 @@ void TableFile::update(const Row& read, const std::vector<QVariant>& values, con
 
 void TableFile::remove(const Row& read)
 {
+    claim();
     QByteArray checks = "rowid = ?";
     for (size_t i = 0; i < m_columns.size(); ++i)
         checks += " AND " + storedEqual(i);

@@ -131,6 +131,10 @@ private:
     void bindAll(sqlite::Statement& statement, const std::vector<const Condition*>& conditions, int& index) const;
     Row rowFrom(const sqlite::Statement& statement) const;
     int autoIncColumn() const;
+    // Inside a transaction, takes the file's write lock before its first
+    // read, waiting out another writer: a lock taken only at the first write
+    // after a read fails at once instead of waiting.
+    void claim();
     void checkSchema(const QString& table);
     void bindStored(sqlite::Statement& statement, int index, const Row& row, size_t column) const;
     QByteArray storedEqual(size_t column) const;

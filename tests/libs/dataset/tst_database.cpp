@@ -17,6 +17,10 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 using dataset::Database;
 using dataset::DatabaseError;
 using dataset::FieldKind;
@@ -126,6 +130,8 @@ private Q_SLOTS:
     void aWriteRefusedByTheStorageNamesTableAndFile_data();
     void aWriteRefusedByTheStorageNamesTableAndFile();
     void aReplacedFileAsksForARestart();
+    void aChangeWaitsForAnotherCopyToFinish();
+    void filesNotTouchedStayOutOfTheTransaction();
 };
 
 void DatabaseTest::oneConnectionHoldsEveryFileOnce()
@@ -464,6 +470,59 @@ void DatabaseTest::aReplacedFileAsksForARestart()
                                      "running; restart the program.")
                           .arg(path));
     QCOMPARE(folder.rows(QStringLiteral("Livro.DB"), QStringLiteral("Livro")), before);
+}
+
+// Another copy holds the write lock for a moment: a change that reads and
+// then writes waits for it, instead of failing at once.
+void DatabaseTest::aChangeWaitsForAnotherCopyToFinish()
+{
+    Folder folder;
+    folder.book().open();
+    folder.borrower.open();
+    std::promise<void> locked;
+    std::thread otherCopy([&, path = folder.path(QStringLiteral("Cliente.DB"))] {
+        rawfile::Raw raw(path);
+        raw.exec("BEGIN IMMEDIATE");
+        raw.exec("UPDATE Cliente SET Nome = 'Ana Maria' WHERE Ccodigo = 1");
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        raw.exec("COMMIT");
+    });
+    locked.get_future().wait();
+    {
+        Transaction transaction(folder.database);
+        lend(folder);
+        transaction.commit();
+    }
+    otherCopy.join();
+    QCOMPARE(folder.rows(QStringLiteral("Cliente.DB"), QStringLiteral("Cliente")).first(),
+             QStringLiteral("1|text:'Ana Maria'|integer:1|integer:3"));
+}
+
+// A change of one file commits that file alone: no super-journal, and the
+// other files of the connection are not locked meanwhile.
+void DatabaseTest::filesNotTouchedStayOutOfTheTransaction()
+{
+    FailingVfs vfs;
+    Folder folder;
+    folder.book().open();
+    folder.borrower.open();
+    const auto opened = [&](const char* file) { return vfs.seen(FailingVfs::Operation::Open, QString::fromUtf8(file)); };
+    const int superJournals = opened("-mj*");
+    const int bookJournals = opened("/Livro.DB-journal");
+    const int borrowerJournals = opened("/Cliente.DB-journal");
+    folder.borrower.edit();
+    folder.borrower.field(QStringLiteral("Contador")).setValue(5);
+    folder.borrower.post();
+    QCOMPARE(opened("-mj*"), superJournals);
+    QCOMPARE(opened("/Livro.DB-journal"), bookJournals);
+    QCOMPARE(opened("/Cliente.DB-journal"), borrowerJournals + 1);
+    {
+        Transaction transaction(folder.database);
+        lend(folder);
+        transaction.commit();
+    }
+    QCOMPARE(opened("-mj*"), superJournals + 1);
 }
 
 TOMARIL_TEST_MAIN(DatabaseTest)
