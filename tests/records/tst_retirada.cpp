@@ -566,18 +566,15 @@ void RetiradaTest::failureInTheBookkeepingUndoesTheLoan()
     enterLoan(form, QStringLiteral("Iracema"), QStringLiteral("Bruno Lima"));
     testsupport::BoxAnswerer boxes;
     press(form, DBNavigator::Post);
-    const QStringList errors = recordwindows::takeErrors();
-    // The engine may report it twice: a control told of the inner roll back
-    // settles the book again before the outer one.
-    QVERIFY(!errors.isEmpty());
-    for (const QString& error : errors)
-        QCOMPARE(error, QStringLiteral("disk full"));
+    QCOMPARE(recordwindows::takeErrors(), QStringList{QStringLiteral("disk full")});
     QCOMPARE(boxes.takeSeen().size(), 0); // nor the navigator check
     QCOMPARE(m_fixture->folder.everything(), before);
 
     QCOMPARE(DataModulo->Retirada.state(), State::Insert);
     QCOMPARE(DataModulo->RetiradaClivro.asString(), QStringLiteral("3"));
     QVERIFY(DataModulo->RetiradaTitulo.isNull());
+    QCOMPARE(form->RxDBLookupCombo1->shownText(), QStringLiteral("Iracema"));
+    QCOMPARE(form->RxDBLookupCombo2->shownText(), QStringLiteral("Bruno Lima"));
     QCOMPARE(form->DBEdit3->text(), QStringLiteral("2,50"));
     QCOMPARE(DataModulo->Livro.state(), State::Browse);
     QCOMPARE(DataModulo->Cliente.state(), State::Browse);
