@@ -20,6 +20,19 @@ void StartUp::create(T*& global, int barPosition)
     auto object = std::make_unique<T>();
     global = object.get();
     m_owned.push_back({std::move(object), [&global] { global = nullptr; }});
+    stepBar(barPosition);
+}
+
+template <typename T>
+void StartUp::createDialog(T*& global, int barPosition)
+{
+    global = new T(PrincipalForm);
+    m_owned.push_back({nullptr, [&global] { global = nullptr; }});
+    stepBar(barPosition);
+}
+
+void StartUp::stepBar(int barPosition)
+{
     if (barPosition > 0) {
         SplashForm->PB1->setValue(barPosition);
         SplashForm->PB1->repaint();
@@ -48,11 +61,11 @@ StartUp::StartUp()
     // The long-lived objects in their fixed order, each with its place on the
     // splash screen's bar; the data module comes last and opens the tables.
     create(PrincipalForm);
-    create(BuscaCliente2Form, 2);
-    create(BuscaTitulo2Form, 3);
-    create(BuscaClienteForm, 4);
-    create(BuscaTituloForm, 5);
-    create(SobreForm, 13);
+    createDialog(BuscaCliente2Form, 2);
+    createDialog(BuscaTitulo2Form, 3);
+    createDialog(BuscaClienteForm, 4);
+    createDialog(BuscaTituloForm, 5);
+    createDialog(SobreForm, 13);
     create(DataModulo, 17);
 }
 

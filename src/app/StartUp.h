@@ -23,7 +23,7 @@ public:
 
 private:
     struct Owned {
-        std::unique_ptr<QObject> object;
+        std::unique_ptr<QObject> object; // none for a dialog: the main window owns it
         std::function<void()> forget; // clears the global that names it
     };
 
@@ -31,6 +31,10 @@ private:
     // on the bar, steps the splash screen's bar to it.
     template <typename T>
     void create(T*& global, int barPosition = 0);
+    // Creates a dialog of the main window, which owns it from then on.
+    template <typename T>
+    void createDialog(T*& global, int barPosition);
+    void stepBar(int barPosition);
 
     QTranslator m_platformTexts; // outlives every window
     std::vector<Owned> m_owned;

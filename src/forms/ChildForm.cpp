@@ -3,6 +3,7 @@
 #include <dataset/Errors.h>
 #include "FormLayout.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QKeyEvent>
@@ -61,6 +62,39 @@ private:
     QWidget* m_window;
 };
 
+// A click anywhere on an inactive window (its title bar, a label, an empty
+// spot, a button that takes no focus) makes it the active window and brings
+// it to the front, as a click on an edit does, while the frame itself still
+// takes no focus. It watches the whole application, since the controls that
+// take the click are many and the title bar is the frame's own.
+class ActivateOnClick : public QObject {
+public:
+    ActivateOnClick(QMdiSubWindow* frame, QMdiArea* area)
+        : QObject(frame)
+        , m_frame(frame)
+        , m_area(area)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && !isActive()) {
+            const auto* widget = static_cast<const QWidget*>(watched);
+            if (widget == m_frame || m_frame->isAncestorOf(widget))
+                m_area->setActiveSubWindow(m_frame);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool isActive() const { return m_area->activeSubWindow() == m_frame; }
+
+    QMdiSubWindow* m_frame;
+    QMdiArea* m_area;
+};
+
 } // namespace
 
 ChildForm::ChildForm(QMdiArea* area, const OpenOnceCommand& command, const Design& design)
@@ -87,6 +121,7 @@ void ChildForm::showChild()
     // give the focus to the frame: the edit would write its text too early,
     // and a text the field refuses would be lost before the post fails.
     frame->setFocusPolicy(Qt::NoFocus);
+    new ActivateOnClick(frame, m_area);
     frame->setFixedSize(frame->sizeHint());
     frame->move(step * cascadeStep, step * cascadeStep);
     FormPlacement1.restore();

@@ -4,8 +4,8 @@
 
 TBuscaClienteForm* BuscaClienteForm = nullptr;
 
-TBuscaClienteForm::TBuscaClienteForm()
+TBuscaClienteForm::TBuscaClienteForm(QWidget* mainWindow)
     : LookupDialog({"BuscaClienteForm", QStringLiteral("Busca Cliente"), [] () -> dataset::Table& { return DataModulo->Cliente; },
-                    QStringLiteral("inome")})
+                    QStringLiteral("inome")}, mainWindow)
 {
 }

@@ -7,7 +7,7 @@ class TBuscaClienteForm : public LookupDialog {
     Q_OBJECT
 
 public:
-    TBuscaClienteForm();
+    explicit TBuscaClienteForm(QWidget* mainWindow = nullptr);
 };
 
 extern TBuscaClienteForm* BuscaClienteForm;

@@ -4,8 +4,8 @@
 
 TBuscaCliente2Form* BuscaCliente2Form = nullptr;
 
-TBuscaCliente2Form::TBuscaCliente2Form()
+TBuscaCliente2Form::TBuscaCliente2Form(QWidget* mainWindow)
     : LookupDialog({"BuscaCliente2Form", QStringLiteral("Busca Cliente"), [] () -> dataset::Table& { return DataModulo->Retirada; },
-                    QStringLiteral("inome")})
+                    QStringLiteral("inome")}, mainWindow)
 {
 }

@@ -7,7 +7,7 @@ class TBuscaCliente2Form : public LookupDialog {
     Q_OBJECT
 
 public:
-    TBuscaCliente2Form();
+    explicit TBuscaCliente2Form(QWidget* mainWindow = nullptr);
 };
 
 extern TBuscaCliente2Form* BuscaCliente2Form;

@@ -4,8 +4,8 @@
 
 TBuscaTituloForm* BuscaTituloForm = nullptr;
 
-TBuscaTituloForm::TBuscaTituloForm()
+TBuscaTituloForm::TBuscaTituloForm(QWidget* mainWindow)
     : LookupDialog({"BuscaTituloForm", QStringLiteral("Busca Livro"), [] () -> dataset::Table& { return DataModulo->Livro; },
-                    QStringLiteral("ititulo")})
+                    QStringLiteral("ititulo")}, mainWindow)
 {
 }

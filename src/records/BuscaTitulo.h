@@ -7,7 +7,7 @@ class TBuscaTituloForm : public LookupDialog {
     Q_OBJECT
 
 public:
-    TBuscaTituloForm();
+    explicit TBuscaTituloForm(QWidget* mainWindow = nullptr);
 };
 
 extern TBuscaTituloForm* BuscaTituloForm;

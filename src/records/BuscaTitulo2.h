@@ -7,7 +7,7 @@ class TBuscaTitulo2Form : public LookupDialog {
     Q_OBJECT
 
 public:
-    TBuscaTitulo2Form();
+    explicit TBuscaTitulo2Form(QWidget* mainWindow = nullptr);
 };
 
 extern TBuscaTitulo2Form* BuscaTitulo2Form;

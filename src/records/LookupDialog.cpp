@@ -5,12 +5,11 @@
 #include <forms/Bind.h>
 #include <forms/FormLayout.h>
 
-#include <QCloseEvent>
 #include <QIcon>
 #include <QKeyEvent>
 
-LookupDialog::LookupDialog(const Settings& settings)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+LookupDialog::LookupDialog(const Settings& settings, QWidget* mainWindow)
+    : ModalDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_settings(settings)
 {
     setObjectName(QLatin1String(settings.name));
@@ -44,10 +43,4 @@ void LookupDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-// With no close box and no system menu, only the search closes the dialog.
-void LookupDialog::closeEvent(QCloseEvent* event)
-{
-    event->ignore();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include <forms/ModalDialog.h>
+
 #include <QString>
 
 namespace dataset {
@@ -14,8 +15,10 @@ class ComboEdit;
 // The button (or Alt+Down) switches the dialog's table to its index, moves
 // the table to the first record whose key is equal to or greater than the
 // text, and closes the dialog; the text stays for the next showing. Enter
-// and Escape do nothing, and there is no other way to close it.
-class LookupDialog : public QDialog {
+// and Escape do nothing. A close request of the window system (its close
+// box, Alt+F4) closes it as Cancel without searching, so that a search that
+// keeps failing never holds the program.
+class LookupDialog : public ModalDialog {
     Q_OBJECT
 
 public:
@@ -31,10 +34,9 @@ public:
     void ComboEdit1ButtonClick();
 
 protected:
-    explicit LookupDialog(const Settings& settings);
+    LookupDialog(const Settings& settings, QWidget* mainWindow);
 
     void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     Settings m_settings;

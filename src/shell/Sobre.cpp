@@ -10,8 +10,8 @@
 
 TSobreForm* SobreForm = nullptr;
 
-TSobreForm::TSobreForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+TSobreForm::TSobreForm(QWidget* mainWindow)
+    : ModalDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("SobreForm"));
     setWindowTitle(QStringLiteral("Sobre"));

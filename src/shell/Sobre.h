@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QDialog>
+#include <forms/ModalDialog.h>
 
 class QPushButton;
 
 // The about box: the program's name, version and maker, all fixed.
-class TSobreForm : public QDialog {
+class TSobreForm : public ModalDialog {
     Q_OBJECT
 
 public:
-    explicit TSobreForm(QWidget* parent = nullptr);
+    explicit TSobreForm(QWidget* mainWindow = nullptr);
 
     QPushButton* OKButton;
 

@@ -7,6 +7,7 @@
 #include <data/DataModuloForm.h>
 #include <data/Rotinas.h>
 #include <dbwidgets/DBNavigator.h>
+#include <forms/ModalDialog.h>
 #include <records/BuscaCliente.h>
 #include <records/BuscaCliente2.h>
 #include <records/BuscaTitulo.h>
@@ -80,6 +81,7 @@ private Q_SLOTS:
     void ordersTheLongLivedObjects();
     void everyTableMissing();
     void globalsClearedAtTheEnd();
+    void dialogsBelongToTheMainWindow();
     void platformButtonsSpeakPortuguese();
 };
 
@@ -148,6 +150,21 @@ void StartUpTest::globalsClearedAtTheEnd()
     QCOMPARE(BuscaTitulo2Form, nullptr);
     QCOMPARE(DataModulo, nullptr);
     QCOMPARE(SplashForm, nullptr);
+}
+
+// Each is a modal dialog of the main window's, which the window manager
+// cannot keep minimised.
+void StartUpTest::dialogsBelongToTheMainWindow()
+{
+    datafolder::DataFolder folder;
+    datafolder::CurrentDirectory here(folder.files.directory());
+    StartUp startUp;
+    const QList<QDialog*> dialogs = {BuscaCliente2Form, BuscaTitulo2Form, BuscaClienteForm, BuscaTituloForm, SobreForm};
+    for (const QDialog* dialog : dialogs) {
+        QVERIFY2(qobject_cast<const ModalDialog*>(dialog), qPrintable(dialog->objectName()));
+        QCOMPARE(dialog->parentWidget(), PrincipalForm);
+        QVERIFY(dialog->isWindow());
+    }
 }
 
 // Qt's own translation is in force from the start to the end of the program:

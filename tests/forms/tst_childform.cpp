@@ -4,6 +4,7 @@
 #include <forms/FormLayout.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void enterKeyRule();
     void placementKeptBetweenOpenings();
     void minimisedWindowOpensMinimised();
+    void clickAnywhereActivates_data();
+    void clickAnywhereActivates();
 
 private:
     TProbeForm* open(bool failClosing = false);
@@ -209,6 +212,44 @@ void ChildFormTest::minimisedWindowOpensMinimised()
     form->parentWidget()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(open()->parentWidget()->isMinimized());
+}
+
+void ChildFormTest::clickAnywhereActivates_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("the title bar") << "title bar";
+    QTest::newRow("a label") << "Label1";
+    QTest::newRow("a panel") << "Panel1";
+    QTest::newRow("an empty spot") << "empty spot";
+}
+
+// A real click on an inactive window, on a part that takes no focus, makes
+// it the active window and brings it in front of the other.
+void ChildFormTest::clickAnywhereActivates()
+{
+    QFETCH(QString, where);
+    TProbeForm* first = open();
+    auto* firstFrame = qobject_cast<QMdiSubWindow*>(first->parentWidget());
+    auto* label = forms::place(new QLabel(QStringLiteral("Nome"), first), "Label1", {10, 100, 60, 15});
+    label->show();
+    TProbeForm* second = open();
+    auto* secondFrame = qobject_cast<QMdiSubWindow*>(second->parentWidget());
+    secondFrame->move(420, 300);
+    m_area->setActiveSubWindow(secondFrame);
+    second->edits[0]->setFocus();
+    QCOMPARE(m_area->activeSubWindow(), secondFrame);
+    QCOMPARE(m_area->subWindowList(QMdiArea::StackingOrder).last(), secondFrame);
+
+    if (where == QLatin1String("title bar"))
+        QTest::mouseClick(firstFrame, Qt::LeftButton, {}, QPoint(firstFrame->width() / 3, first->y() / 2));
+    else if (where == QLatin1String("empty spot"))
+        QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(260, 40));
+    else
+        QTest::mouseClick(first->findChild<QWidget*>(where), Qt::LeftButton);
+
+    QCOMPARE(m_area->activeSubWindow(), firstFrame);
+    QCOMPARE(m_area->subWindowList(QMdiArea::StackingOrder).last(), firstFrame);
+    QVERIFY(!second->edits[0]->hasFocus());
 }
 
 TOMARIL_TEST_MAIN(ChildFormTest)

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void focusGoesToNameAfterEveryButton();
     void failedPostKeepsEditAndFocus_data();
     void failedPostKeepsEditAndFocus();
+    void refusedDateKeepsTheFocus_data();
+    void refusedDateKeepsTheFocus();
     void deleteAnsweredCancelKeepsBorrowerAndMovesFocus();
     void deleteAnsweredOkDeletes();
     void searchShowsTheBorrowerFound_data();
@@ -271,6 +273,37 @@ void ClientesTest::failedPostKeepsEditAndFocus()
     QCOMPARE(recordwindows::takeErrors(), QStringList{QStringLiteral("'31/02/99' is not a valid date")});
     QCOMPARE(DataModulo->Cliente.state(), dataset::Table::State::Edit);
     QCOMPARE(form->DBEdit7->text(), QStringLiteral("31/02/99"));
+}
+
+void ClientesTest::refusedDateKeepsTheFocus_data()
+{
+    QTest::addColumn<QString>("clicked");
+    QTest::newRow("the next edit") << "DBEdit8";
+    QTest::newRow("the search button") << "BitBtn1";
+}
+
+// A birth date the field refuses: a click elsewhere in the window shows the
+// error once and leaves the focus in the date, and the click does nothing.
+void ClientesTest::refusedDateKeepsTheFocus()
+{
+    QFETCH(QString, clicked);
+    TClientesForm* form = m_fixture->open<TClientesForm>();
+    press(form->DBNavigator1, DBNavigator::Edit);
+    QTest::mouseClick(form->DBEdit7, Qt::LeftButton);
+    form->DBEdit7->home(false);
+    QTest::keyClicks(form->DBEdit7, QStringLiteral("999999"));
+    bool searched = false;
+    QTimer::singleShot(0, this, [&] {
+        searched = m_search->isVisible();
+        m_search->close();
+    });
+    QTest::mouseClick(form->findChild<QWidget*>(clicked), Qt::LeftButton);
+    QTRY_COMPARE(form->focusWidget(), form->DBEdit7);
+    QCoreApplication::processEvents();
+    QVERIFY(!searched);
+    QCOMPARE(recordwindows::takeErrors(), QStringList{QStringLiteral("'99/99/99' is not a valid date")});
+    QCOMPARE(form->DBEdit7->selectedText(), QStringLiteral("99/99/99"));
+    QCOMPARE(DataModulo->Cliente.state(), dataset::Table::State::Edit);
 }
 
 void ClientesTest::deleteAnsweredCancelKeepsBorrowerAndMovesFocus()

@@ -54,7 +54,9 @@ private Q_SLOTS:
     void search_data();
     void search();
     void textKeptForTheNextShowing();
-    void enterEscapeAndCloseDoNothing();
+    void enterAndEscapeDoNothing();
+    void closeRequestCancelsWithoutSearching_data();
+    void closeRequestCancelsWithoutSearching();
     void failedSearchLeavesTheDialogOpen();
     void loanSearchesChangeTheLoanOrder();
 
@@ -156,13 +158,12 @@ void LookupDialogsTest::textKeptForTheNextShowing()
     QCOMPARE(shown, QStringLiteral("Br"));
 }
 
-void LookupDialogsTest::enterEscapeAndCloseDoNothing()
+void LookupDialogsTest::enterAndEscapeDoNothing()
 {
     bool stillOpen = false;
     QTimer::singleShot(0, m_book.get(), [&] {
         QTest::keyClick(m_book->ComboEdit1, Qt::Key_Return);
         QTest::keyClick(m_book->ComboEdit1, Qt::Key_Escape);
-        m_book->close();
         stillOpen = m_book->isVisible();
         QTest::keyClick(m_book->ComboEdit1, Qt::Key_Down, Qt::AltModifier);
     });
@@ -170,6 +171,53 @@ void LookupDialogsTest::enterEscapeAndCloseDoNothing()
     m_book->exec();
     QVERIFY(stillOpen);
     QCOMPARE(DataModulo->LivroTtulo.asString(), QStringLiteral("Dom Casmurro"));
+}
+
+void LookupDialogsTest::closeRequestCancelsWithoutSearching_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<bool>("tableClosed");
+    QTest::addColumn<QString>("otherIndex"); // not the dialog's own
+    QTest::newRow("borrower") << 0 << false << "iCcodigo";
+    QTest::newRow("book") << 1 << false << "icodigo";
+    QTest::newRow("loan by name") << 2 << false << "ititulo";
+    QTest::newRow("loan by title, its table closed") << 3 << true << "inome";
+    QTest::newRow("borrower, its table closed") << 0 << true << "iCcodigo";
+}
+
+// The window system's close box and Alt+F4 ask the dialog to close: it
+// closes as Cancel, the text stays, and the table keeps its index and record,
+// also when every search would fail.
+void LookupDialogsTest::closeRequestCancelsWithoutSearching()
+{
+    QFETCH(int, which);
+    QFETCH(bool, tableClosed);
+    QFETCH(QString, otherIndex);
+    LookupDialog* dialogs[] = {m_borrower.get(), m_book.get(), m_loanByName.get(), m_loanByTitle.get()};
+    dataset::Table* tables[] = {&DataModulo->Cliente, &DataModulo->Livro, &DataModulo->Retirada, &DataModulo->Retirada};
+    LookupDialog& dialog = *dialogs[which];
+    dataset::Table& table = *tables[which];
+    table.setIndexName(otherIndex);
+    table.last();
+    const QVariantList before = table.active() ? QVariantList{table.fields()[0]->value()} : QVariantList{};
+    if (tableClosed)
+        table.close();
+    bool closedByRequest = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.ComboEdit1->setText(QStringLiteral("B"));
+        closedByRequest = dialog.close();
+    });
+    QTimer::singleShot(5000, &dialog, [&] { dialog.ComboEdit1->button()->click(); });
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QVERIFY(closedByRequest);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.ComboEdit1->text(), QStringLiteral("B"));
+    QVERIFY(testsupport::TestApplication::instance().takeErrors().isEmpty());
+    if (tableClosed)
+        table.open();
+    QCOMPARE(table.indexName(), otherIndex);
+    if (!tableClosed)
+        QCOMPARE(QVariantList{table.fields()[0]->value()}, before);
 }
 
 void LookupDialogsTest::failedSearchLeavesTheDialogOpen()

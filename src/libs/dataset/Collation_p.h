@@ -14,9 +14,4 @@ namespace dataset {
 // Compares two UTF-8 texts in the collation's order (<0, 0, >0).
 int foldCompare(const char* left, int leftSize, const char* right, int rightSize);
 
-// The smallest text, in the collation's order, among all texts that fold like
-// `text`: each letter replaced by its unaccented capital. Seeking with it
-// finds the first key that equals `text` without regard to case or accents.
-QString foldProbe(const QString& text);
-
 } // namespace dataset

@@ -553,19 +553,21 @@ void Table::findNearest(const QString& text)
         firstVisible();
         return;
     }
-    const IndexInfo::Key& key = keys.front();
-    const Column& column = m_file->columns()[size_t(key.column)];
-    QVariant probe;
-    if (column.kind == FieldKind::Text) {
-        const QString cut = value::cut(text, column.size);
-        probe = key.collation == foldCollationName ? foldProbe(cut) : cut;
-    } else {
-        probe = value::normalized({column.name, column.kind, column.size}, text);
-    }
-    if (std::optional<Row> row = m_file->nearest(probe))
+    if (std::optional<Row> row = m_file->nearest(nearestProbe(text)))
         jumpTo(std::move(row), false, false);
     else
         lastVisible();
+}
+
+// The key value a nearest search seeks, on the current index's first field.
+QVariant Table::nearestProbe(const QString& text) const
+{
+    const IndexInfo::Key& key = m_file->order().keys.front();
+    const Column& column = m_file->columns()[size_t(key.column)];
+    if (column.kind != FieldKind::Text)
+        return value::normalized({column.name, column.kind, column.size}, text);
+    const QString cut = value::cut(text, column.size);
+    return key.collation == foldCollationName ? foldProbe(cut) : cut;
 }
 
 std::optional<std::int64_t> Table::bookmark() const
@@ -596,6 +598,49 @@ int Table::currentPosition() const
 {
     checkActive();
     return m_current ? m_file->countBefore(*m_current) : 0;
+}
+
+std::vector<Row> Table::visibleRowsFrom(const Row* from, bool forward, int count) const
+{
+    checkActive();
+    if (count <= 0)
+        return {};
+    return from ? m_file->after(*from, direction(forward), count) : m_file->first(direction(forward), count);
+}
+
+std::vector<Row> Table::visibleRowsFromEnd(int offset, int count) const
+{
+    checkActive();
+    return m_file->sliceBackward(offset, count);
+}
+
+int Table::visibleRowsBefore(const Row& row) const
+{
+    checkActive();
+    return m_file->countBefore(row);
+}
+
+std::optional<Row> Table::nearestRow(const QString& text) const
+{
+    checkActive();
+    const auto& keys = m_file->order().keys;
+    if (keys.empty())
+        throw error(QStringLiteral("No index is selected"));
+    if (text.isEmpty()) {
+        std::vector<Row> rows = m_file->first(TableFile::Direction::Forward, 1);
+        return front(rows);
+    }
+    return m_file->nearest(nearestProbe(text));
+}
+
+bool Table::orderGroupsBeginnings(const QString& fieldName) const
+{
+    if (!active() || m_file->order().keys.empty())
+        return false;
+    const IndexInfo::Key& key = m_file->order().keys.front();
+    const Column& column = m_file->columns()[size_t(key.column)];
+    return column.kind == FieldKind::Text && !key.descending && key.collation == foldCollationName
+        && column.name.compare(fieldName, Qt::CaseInsensitive) == 0;
 }
 
 bool Table::locate(const QString& fieldName, const QVariant& value)

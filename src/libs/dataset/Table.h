@@ -143,6 +143,25 @@ public:
     // for lists and grids; and how many visible records precede the current one.
     std::vector<Row> visibleRows(int offset, int count) const;
     int currentPosition() const;
+    // Reads from a known record (keyset), so their cost does not grow with
+    // the position: up to `count` visible records after `from` (before it,
+    // going backward) in the cursor's order, nearest first; from the first
+    // (the last) visible record when `from` is null.
+    std::vector<Row> visibleRowsFrom(const Row* from, bool forward, int count) const;
+    // As visibleRows, with the offset counted back from the last visible
+    // record; the records come last first.
+    std::vector<Row> visibleRowsFromEnd(int offset, int count) const;
+    // How many visible records precede `row` in the cursor's order.
+    int visibleRowsBefore(const Row& row) const;
+    // The record the cursor stands on, as read; null when there is none.
+    const Row* currentRecord() const { return m_current ? &*m_current : nullptr; }
+    // The record findNearest(text) would stand on, found without moving;
+    // none when the text is past every key or nothing is visible.
+    std::optional<Row> nearestRow(const QString& text) const;
+    // Whether the current order's first key is this text field, ascending and
+    // without regard to case or accents: then texts that begin alike (so
+    // compared) stand together, from nearestRow(beginning) on.
+    bool orderGroupsBeginnings(const QString& fieldName) const;
 
     bool bof() const { return m_bof; }
     bool eof() const { return m_eof; }
@@ -189,6 +208,7 @@ private:
     void applyVisibility();
     std::optional<QVariantList> masterKey() const;
     void followMaster();
+    QVariant nearestProbe(const QString& text) const;
     void moveTo(std::optional<Row> row, bool bof, bool eof);
     void jumpTo(std::optional<Row> row, bool bof, bool eof);
     void firstVisible();

@@ -455,6 +455,21 @@ std::vector<Row> TableFile::slice(int offset, int limit)
     return rows;
 }
 
+std::vector<Row> TableFile::sliceBackward(int offset, int limit)
+{
+    const std::vector<const Condition*> conditions = visibleAnd(nullptr);
+    sqlite::Statement& statement = m_db->cached(selectSql(conditions, Direction::Backward) + " OFFSET ?");
+    sqlite::ResetOnExit resetting(statement);
+    int index = 1;
+    bindAll(statement, conditions, index);
+    statement.bind(index++, std::int64_t(limit));
+    statement.bind(index, std::int64_t(offset));
+    std::vector<Row> rows;
+    while (statement.step())
+        rows.push_back(rowFrom(statement));
+    return rows;
+}
+
 int TableFile::autoIncColumn() const
 {
     for (size_t i = 0; i < m_columns.size(); ++i)

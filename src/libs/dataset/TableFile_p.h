@@ -96,6 +96,8 @@ public:
     int count();
     int countBefore(const Row& row);
     std::vector<Row> slice(int offset, int limit);
+    // As slice, counted from the last visible row backward, last row first.
+    std::vector<Row> sliceBackward(int offset, int limit);
 
     // Writes a new record, a value per column; numbers the auto-increment
     // column, if any, one above the highest number the file has ever given out.

@@ -4,6 +4,7 @@
 
 #include <dataset/Errors.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QMdiSubWindow>
@@ -57,6 +58,13 @@ QString joined(const Numbers& values)
     return QString::asprintf("%d,%d,%d,%d", values[0], values[1], values[2], values[3]);
 }
 
+// A stored position as far as a widget can stand, so that its edges are
+// still numbers: any farther and Qt's geometry would overflow.
+int coordinate(int stored)
+{
+    return qBound(-QWIDGETSIZE_MAX, stored, QWIDGETSIZE_MAX);
+}
+
 // Where a frame stands, its decoration included.
 QRect outerRect(const QWidget& frame)
 {
@@ -83,9 +91,16 @@ FormPlacement::FormPlacement(QWidget* window, QString iniFileName, QObject* pare
     , m_iniFileName(std::move(iniFileName))
 {
     m_window->installEventFilter(this);
+    // The program's end destroys its windows without asking them to close.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &FormPlacement::saveIfNeeded);
 }
 
 FormPlacement::~FormPlacement()
+{
+    saveIfNeeded();
+}
+
+void FormPlacement::saveIfNeeded()
 {
     if (!m_saved)
         save();
@@ -98,6 +113,10 @@ QString FormPlacement::iniFilePath() const
 
 QString FormPlacement::section() const
 {
+    // Once restored, the name stays: a base class's destructor would read
+    // its own class instead.
+    if (!m_section.isEmpty())
+        return m_section;
     // The class name as written, without its namespace.
     const QString name = QString::fromLatin1(m_window->metaObject()->className());
     const qsizetype colons = name.lastIndexOf(QLatin1String("::"));
@@ -132,6 +151,7 @@ int FormPlacement::currentFlags() const
 
 void FormPlacement::restore()
 {
+    m_section = section();
     m_frame = frame();
     if (m_frame != m_window)
         m_frame->installEventFilter(this);
@@ -161,13 +181,14 @@ void FormPlacement::restoreFrom(const IniFile& ini)
     if ((!minMaxText.isEmpty() || !normalText.isEmpty())
         && number(ini.value(name, pixelsKey), pixelsPerInch()) == pixelsPerInch()) {
         // The window keeps its own size: only where it stood is taken.
-        const int left = normal[0];
-        const int right = left + frame.width();
+        const qint64 left = normal[0];
+        const qint64 right = left + frame.width();
         if (left < right) {
             m_minimized = {minMax[0], minMax[1]};
             m_maximized = {minMax[2], minMax[3]};
-            frame.move(left, normal[1]);
-            m_normal = QRect(QPoint(left, normal[1]), current.size());
+            const QPoint at(coordinate(normal[0]), coordinate(normal[1]));
+            frame.move(at);
+            m_normal = QRect(at, current.size());
         }
     }
     switch (number(ini.value(name, showCmdKey), 0)) {

@@ -20,8 +20,10 @@ class IniFile;
 // placed by its subwindow, in the MDI area's coordinates.
 //
 // restore() runs when the window is first shown, after it was put into its
-// MDI area and before its own show handling; it also shows it. The placement
-// is saved when the window is asked to close and, if it never was, when this
+// MDI area and before its own show handling; it also shows it. The section is
+// the class of the window as restore() finds it, complete by then. The
+// placement is saved when the window is asked to close and, if it never was,
+// when the program ends (the application is about to quit) or else when this
 // object is destroyed: make it a member or a child of the window. Errors of
 // the file are reported and the window goes on.
 class FormPlacement : public QObject {
@@ -38,6 +40,8 @@ public:
     // (normal, minimized or maximized).
     void restore();
     void save();
+    // Saves unless the window was saved since it was restored.
+    void saveIfNeeded();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +58,7 @@ private:
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_frame;
     QString m_iniFileName;
+    QString m_section;
     QRect m_normal; // the frame's last rectangle while neither minimized nor maximized
     QPoint m_minimized{-1, -1};
     QPoint m_maximized{-1, -1};

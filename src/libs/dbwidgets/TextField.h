@@ -4,19 +4,48 @@
 
 #include <dataset/Errors.h>
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+
+#include <memory>
 
 namespace dbwidgets {
 
 // Whether a key pressed in a text control would change its text.
 bool changesText(const QKeyEvent& event);
 
+// Whether a control leaving the focus for this reason only lends it for a
+// while: to a menu, the menu bar, a dialog or another window.
+bool lendsTheFocus(Qt::FocusReason reason);
+
+// Whether the focus went from `from` to another control of the same window:
+// its MDI child window, or else its top-level window.
+bool staysInItsWindow(const QWidget& from, const QWidget* to);
+
+// While it lives, no press or release of the mouse reaches a control: the
+// click under way does nothing.
+class ClickDrop {
+public:
+    ClickDrop();
+    ~ClickDrop();
+    ClickDrop(const ClickDrop&) = delete;
+    ClickDrop& operator=(const ClickDrop&) = delete;
+
+private:
+    std::unique_ptr<QObject> m_filter;
+};
+
 // What the data-aware text controls do alike, whatever Qt edit they are
-// made of: entering shows the field's edit text, leaving for good writes what
-// was typed, Escape takes the field's value back, and typing into a browsed
-// table starts an edit where the data source allows it and is refused
-// otherwise. `Control` gives refresh(), write() and isModified().
+// made of: entering shows the field's edit text, leaving for another control
+// of the same window writes what was typed, Escape takes the field's value
+// back, and typing into a browsed table starts an edit where the data source
+// allows it and is refused otherwise. A text that the field refuses keeps
+// the focus: the error is shown once, the focus comes back with the text
+// selected, and the click that moved it is dropped. Going to another window,
+// a dialog or a menu neither writes nor holds: the text waits for the
+// user's return, or for the post. Leaving for good, as its window closes,
+// writes it. `Control` gives refresh(), write() and isModified().
 template <typename Edit, typename Control>
 class TextField : public Edit {
 public:
@@ -44,20 +73,30 @@ protected:
     {
         if (!m_focused) {
             m_focused = true;
-            control().refresh();
+            if (!control().isModified())
+                control().refresh();
         }
         Edit::focusInEvent(event);
     }
 
     void focusOutEvent(QFocusEvent* event) override
     {
-        // A menu or another window taking the focus for a while is not leaving.
-        const bool leaving = event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
         Edit::focusOutEvent(event);
-        if (!leaving)
+        if (lendsTheFocus(event->reason()))
             return;
         m_focused = false;
-        dataset::guarded([this] { control().write(); });
+        if (!Edit::isVisible() || !Edit::isEnabled()) {
+            // Its window closes, or it takes the focus no more: what was
+            // typed goes into the field as it leaves for good.
+            dataset::guarded([this] { control().write(); });
+        } else if (staysInItsWindow(*this, QApplication::focusWidget())) {
+            try {
+                control().write();
+            } catch (...) {
+                refuse(std::current_exception(), event->reason());
+                return;
+            }
+        }
         if (!control().isModified())
             control().refresh();
     }
@@ -80,6 +119,23 @@ protected:
 
 private:
     Control& control() { return static_cast<Control&>(*this); }
+
+    // The focus is already on its way to the other control: it comes back
+    // once the error has been shown, outside the focus change.
+    void refuse(std::exception_ptr error, Qt::FocusReason reason)
+    {
+        m_focused = true;
+        auto drop = reason == Qt::MouseFocusReason ? std::make_shared<ClickDrop>() : nullptr;
+        QMetaObject::invokeMethod(
+            this,
+            [this, error, drop]() mutable {
+                drop.reset();
+                dataset::reportError(error);
+                Edit::setFocus(Qt::OtherFocusReason);
+                Edit::selectAll();
+            },
+            Qt::QueuedConnection);
+    }
 
     FieldLink* m_link;
     bool m_focused = false;

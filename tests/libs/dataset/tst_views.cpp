@@ -61,6 +61,9 @@ private Q_SLOTS:
     void detailEmptyWhileMasterClosed();
     void detailByIndexFieldNames();
     void visibleRowsAndPosition();
+    void readsFromAKnownRecord_data();
+    void readsFromAKnownRecord();
+    void nearestRowWithoutMoving();
     void bookmarks();
     void locateByAnyField();
 };
@@ -128,6 +131,77 @@ void ViewsTest::visibleRowsAndPosition()
     table.setFilter(dataset::FilterExpression::parse(QStringLiteral("Retirada=true")));
     QCOMPARE(table.visibleRows(0, 10).size(), size_t(2));
     QCOMPARE(table.currentPosition(), 0);
+}
+
+void ViewsTest::readsFromAKnownRecord_data()
+{
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("by title") << "Ititulo" << "";
+    QTest::newRow("by counter, highest first") << "icontador" << "";
+    QTest::newRow("by location, blanks first") << "iLocalizacao" << "";
+    QTest::newRow("filtered") << "Ititulo" << "Retirada<>True";
+}
+
+// Every read from a record or an end agrees with the plain read by offset.
+void ViewsTest::readsFromAKnownRecord()
+{
+    QFETCH(QString, index);
+    QFETCH(QString, filter);
+    books::Fixture fixture(books::rows(), index);
+    Table& table = fixture.open();
+    if (!filter.isEmpty())
+        table.setFilter(dataset::FilterExpression::parse(filter));
+    const std::vector<dataset::Row> all = table.visibleRows(0, 100);
+    const int count = int(all.size());
+    QVERIFY(count > 2);
+    QCOMPARE(table.recordCount(), count);
+    const auto rowids = [](const std::vector<dataset::Row>& rows) {
+        QList<std::int64_t> ids;
+        for (const dataset::Row& row : rows)
+            ids << row.rowid();
+        return ids;
+    };
+    const auto span = [&](int from, int to, bool backward) {
+        QList<std::int64_t> ids;
+        for (int i = from; i < to; ++i)
+            ids << all[size_t(i)].rowid();
+        if (backward)
+            std::reverse(ids.begin(), ids.end());
+        return ids;
+    };
+    QCOMPARE(rowids(table.visibleRowsFrom(nullptr, true, 2)), span(0, 2, false));
+    QCOMPARE(rowids(table.visibleRowsFrom(nullptr, false, 2)), span(count - 2, count, true));
+    QCOMPARE(rowids(table.visibleRowsFrom(nullptr, true, 0)), QList<std::int64_t>{});
+    for (int i = 0; i < count; ++i) {
+        QCOMPARE(rowids(table.visibleRowsFrom(&all[size_t(i)], true, 100)), span(i + 1, count, false));
+        QCOMPARE(rowids(table.visibleRowsFrom(&all[size_t(i)], false, 2)), span(std::max(0, i - 2), i, true));
+        QCOMPARE(table.visibleRowsBefore(all[size_t(i)]), i);
+        QCOMPARE(rowids(table.visibleRowsFromEnd(i, 2)), span(std::max(0, count - i - 2), count - i, true));
+    }
+}
+
+void ViewsTest::nearestRowWithoutMoving()
+{
+    books::Fixture fixture;
+    Table& table = fixture.open();
+    table.last();
+    const auto standing = table.bookmark();
+    for (const QString& text : {QStringLiteral("dom"), QStringLiteral("Capitães"), QString(), QStringLiteral("I")}) {
+        const std::optional<dataset::Row> found = table.nearestRow(text);
+        QVERIFY(found);
+        QCOMPARE(table.bookmark(), standing);
+        table.findNearest(text);
+        QCOMPARE(table.bookmark(), std::optional<std::int64_t>(found->rowid()));
+        table.last();
+    }
+    QVERIFY(!table.nearestRow(QStringLiteral("Zzz")));
+    QVERIFY(table.orderGroupsBeginnings(QStringLiteral("título")));
+    QVERIFY(!table.orderGroupsBeginnings(QStringLiteral("Localizacao")));
+    table.setIndexName(QStringLiteral("icontador"));
+    QVERIFY(!table.orderGroupsBeginnings(QStringLiteral("Contador")));
+    table.close();
+    QVERIFY(!table.orderGroupsBeginnings(QStringLiteral("Título")));
 }
 
 void ViewsTest::bookmarks()

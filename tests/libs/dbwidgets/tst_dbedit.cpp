@@ -7,8 +7,15 @@
 #include <dataset/Field.h>
 
 #include <QClipboard>
+#include <QDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using dbwidgets::DBEdit;
 
@@ -46,6 +53,14 @@ struct Bound {
     }
 };
 
+// Puts a control at the left of its window, `y` from the top.
+template <typename Control>
+Control* placed(Control* control, int y)
+{
+    control->setGeometry(10, y, 200, 24);
+    return control;
+}
+
 } // namespace
 
 class DBEditTest : public QObject {
@@ -63,6 +78,13 @@ private Q_SLOTS:
     void masks_data();
     void masks();
     void invalidTextRefusesThePost();
+    void refusedTextKeepsTheFocus_data();
+    void refusedTextKeepsTheFocus();
+    void refusedTextDropped_data();
+    void refusedTextDropped();
+    void otherWindowsNeitherWriteNorHold_data();
+    void otherWindowsNeitherWriteNorHold();
+    void anotherMdiWindowNeitherWritesNorHolds();
     void editAndDisplayTexts();
     void lengthLimit();
 };
@@ -220,6 +242,7 @@ void DBEditTest::invalidTextRefusesThePost()
     QTest::keyClick(bound.edit, Qt::Key_Home);
     QTest::keyClicks(bound.edit, QStringLiteral("310299"));
     bound.leave();
+    QTRY_VERIFY(bound.edit->hasFocus());
     QCOMPARE(testsupport::TestApplication::instance().takeErrors(),
              QStringList{QStringLiteral("'31/02/99' is not a valid date")});
     // What was typed stays for the user to correct, and no post goes on without it.
@@ -236,6 +259,193 @@ void DBEditTest::invalidTextRefusesThePost()
     bound.retype(QStringLiteral("280299"));
     bound.data.books.post();
     QCOMPARE(bound.data.books.field(QStringLiteral("Bought")).asDate(), QDate(1999, 2, 28));
+}
+
+namespace {
+
+// The book's purchase date with a text typed that the field refuses.
+struct Refused : Bound {
+    QPushButton* button = window.add<QPushButton>(90);
+    QSignalSpy clicked{button, &QPushButton::clicked};
+
+    Refused()
+        : Bound("Bought")
+    {
+        data.books.edit();
+        focusEdit();
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClicks(edit, QStringLiteral("310299"));
+    }
+
+    static QStringList errors() { return testsupport::TestApplication::instance().takeErrors(); }
+    QDate stored() const { return data.books.field(QStringLiteral("Bought")).asDate(); }
+};
+
+const QString refusal = QStringLiteral("'31/02/99' is not a valid date");
+
+} // namespace
+
+void DBEditTest::refusedTextKeepsTheFocus_data()
+{
+    QTest::addColumn<QString>("move");
+    QTest::newRow("the Tab key") << "tab";
+    QTest::newRow("a click on another edit") << "edit";
+    QTest::newRow("a click on a button") << "button";
+}
+
+// Leaving for another control of the window shows the error once and puts
+// the focus back, the text selected; the click that moved it does nothing.
+void DBEditTest::refusedTextKeepsTheFocus()
+{
+    QFETCH(QString, move);
+    Refused refused;
+    if (move == QLatin1String("tab"))
+        QTest::keyClick(refused.edit, Qt::Key_Tab);
+    else
+        QTest::mouseClick(move == QLatin1String("edit") ? static_cast<QWidget*>(refused.other) : refused.button,
+                          Qt::LeftButton);
+    QTRY_VERIFY(refused.edit->hasFocus());
+    QCoreApplication::processEvents();
+    QCOMPARE(Refused::errors(), QStringList{refusal});
+    QCOMPARE(refused.edit->text(), QStringLiteral("31/02/99"));
+    QCOMPARE(refused.edit->selectedText(), QStringLiteral("31/02/99"));
+    QCOMPARE(refused.clicked.count(), 0);
+    QCOMPARE(refused.stored(), QDate(2024, 3, 5));
+    QCOMPARE(refused.data.books.state(), dataset::Table::State::Edit);
+
+    // The next click is the user's own again.
+    QTest::keyClick(refused.edit, Qt::Key_Escape);
+    QTest::mouseClick(refused.button, Qt::LeftButton);
+    QCOMPARE(refused.clicked.count(), 1);
+    QVERIFY(refused.button->hasFocus());
+    QVERIFY(Refused::errors().isEmpty());
+}
+
+void DBEditTest::refusedTextDropped_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("Escape") << true;
+    QTest::newRow("the edit cancelled") << false;
+}
+
+// Once refused, Escape or cancelling the edit takes the field's value back,
+// and the focus moves on freely.
+void DBEditTest::refusedTextDropped()
+{
+    QFETCH(bool, byEscape);
+    Refused refused;
+    refused.leave();
+    QTRY_VERIFY(refused.edit->hasFocus());
+    QCOMPARE(Refused::errors(), QStringList{refusal});
+    if (byEscape)
+        QTest::keyClick(refused.edit, Qt::Key_Escape);
+    else
+        refused.data.books.cancel();
+    QCOMPARE(refused.edit->text(), QStringLiteral("05/03/24"));
+    refused.leave();
+    QCoreApplication::processEvents();
+    QVERIFY(refused.other->hasFocus());
+    QVERIFY(Refused::errors().isEmpty());
+    QCOMPARE(refused.stored(), QDate(2024, 3, 5));
+}
+
+void DBEditTest::otherWindowsNeitherWriteNorHold_data()
+{
+    QTest::addColumn<QString>("other");
+    QTest::newRow("another window") << "window";
+    QTest::newRow("a dialog") << "dialog";
+    QTest::newRow("a menu") << "menu";
+}
+
+// Another window or a menu takes the focus for a while: nothing is checked
+// or written and the focus goes there; back in the window, leaving the edit
+// checks the text.
+void DBEditTest::otherWindowsNeitherWriteNorHold()
+{
+    QFETCH(QString, other);
+    Refused refused;
+    if (other == QLatin1String("menu")) {
+        QMenu menu;
+        menu.addAction(QStringLiteral("Sair"));
+        menu.popup(refused.window.widget.mapToGlobal(QPoint(20, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        menu.hide();
+    } else if (other == QLatin1String("dialog")) {
+        QDialog dialog(&refused.window.widget);
+        auto* input = new QLineEdit(&dialog);
+        bool tookTheFocus = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            QTRY_VERIFY(input->hasFocus());
+            tookTheFocus = !refused.edit->hasFocus();
+            dialog.accept();
+        });
+        dialog.exec();
+        QVERIFY(tookTheFocus);
+    } else {
+        QWidget otherWindow;
+        otherWindow.show();
+        otherWindow.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&otherWindow));
+        QVERIFY(!refused.edit->hasFocus());
+    }
+    refused.window.widget.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&refused.window.widget));
+    QCoreApplication::processEvents();
+    QVERIFY(Refused::errors().isEmpty());
+    QCOMPARE(refused.stored(), QDate(2024, 3, 5));
+    QTRY_VERIFY(refused.edit->hasFocus());
+    QCOMPARE(refused.edit->text(), QStringLiteral("31/02/99"));
+    refused.leave();
+    QTRY_VERIFY(refused.edit->hasFocus());
+    QCOMPARE(Refused::errors(), QStringList{refusal});
+}
+
+// The focus goes to a window beside it in the same MDI area: the text waits
+// there unwritten, refused or not, and the focus stays where the user put it.
+void DBEditTest::anotherMdiWindowNeitherWritesNorHolds()
+{
+    catalogue::Fixture data;
+    QMdiArea area;
+    area.resize(700, 400);
+    auto* first = new QWidget;
+    first->resize(300, 120);
+    auto* edit = placed(new DBEdit(first), 10);
+    auto* besideInFirst = placed(new QLineEdit(first), 50);
+    auto* second = new QWidget;
+    second->resize(300, 120);
+    auto* inSecond = placed(new QLineEdit(second), 10);
+    area.addSubWindow(first)->move(0, 0);
+    area.addSubWindow(second)->move(350, 0);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowActive(&area));
+    edit->setDataSource(&data.bookSource);
+    edit->setDataField(QStringLiteral("Bought"));
+    data.books.edit();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QVERIFY(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClicks(edit, QStringLiteral("310299"));
+
+    QTest::mouseClick(inSecond, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(inSecond->hasFocus());
+    QVERIFY(Refused::errors().isEmpty());
+    QCOMPARE(edit->text(), QStringLiteral("31/02/99"));
+    QCOMPARE(data.books.field(QStringLiteral("Bought")).asDate(), QDate(2024, 3, 5));
+
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(edit->text(), QStringLiteral("31/02/99"));
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClicks(edit, QStringLiteral("280299"));
+    QTest::mouseClick(inSecond, Qt::LeftButton);
+    QCOMPARE(data.books.field(QStringLiteral("Bought")).asDate(), QDate(2024, 3, 5));
+    QTest::mouseClick(besideInFirst, Qt::LeftButton);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QVERIFY(besideInFirst->hasFocus());
+    QCOMPARE(data.books.field(QStringLiteral("Bought")).asDate(), QDate(1999, 2, 28));
+    QVERIFY(Refused::errors().isEmpty());
 }
 
 void DBEditTest::editAndDisplayTexts()

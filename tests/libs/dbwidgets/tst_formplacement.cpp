@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using dbwidgets::FormPlacement;
 
@@ -33,6 +34,25 @@ class TAutorForm : public QWidget {
     Q_OBJECT
 };
 } // namespace forms
+
+// A frame that several windows share holds the placement, as the program's
+// windows have it.
+class SharedFrame : public QWidget {
+    Q_OBJECT
+
+public:
+    SharedFrame()
+        : placement(this, QStringLiteral("placement.INI"))
+    {
+        setFixedSize(200, 100);
+    }
+
+    FormPlacement placement;
+};
+
+class TEstiloForm : public SharedFrame {
+    Q_OBJECT
+};
 
 namespace {
 
@@ -124,6 +144,10 @@ private Q_SLOTS:
     void savesNothingBeforeRestoring();
     void topLevelWindow();
     void sectionIsTheClassName();
+    void savesUnderTheWindowsClassNotItsFrames();
+    void savesWhenTheProgramEnds();
+    void farPositions_data();
+    void farPositions();
 
 private:
     QString path(const QString& name = iniName) const { return QDir(m_config.path()).filePath(name); }
@@ -398,6 +422,61 @@ void FormPlacementTest::sectionIsTheClassName()
     QCOMPARE(mdi.open()->placement.section(), QStringLiteral("TLivroForm"));
     forms::TAutorForm autor;
     QCOMPARE(FormPlacement(&autor, iniName).section(), QStringLiteral("TAutorForm"));
+}
+
+void FormPlacementTest::savesUnderTheWindowsClassNotItsFrames()
+{
+    Mdi mdi;
+    auto* form = new TEstiloForm;
+    QMdiSubWindow* frame = mdi.area->addSubWindow(form);
+    form->placement.restore();
+    frame->move(33, 44);
+    delete frame;
+    const QByteArray saved = contents();
+    QVERIFY2(saved.startsWith("[TEstiloForm]\n"), saved.constData());
+    QVERIFY(saved.contains("\nNormPos=33,44,"));
+    QVERIFY(!saved.contains("SharedFrame"));
+}
+
+void FormPlacementTest::savesWhenTheProgramEnds()
+{
+    Mdi mdi;
+    TLivroForm* form = mdi.open();
+    frameOf(form)->move(90, 15);
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(contents().contains("\nNormPos=90,15,"));
+    // Saved once: destroying the window afterwards writes nothing more.
+    frameOf(form)->move(5, 5);
+    delete frameOf(form);
+    QVERIFY(contents().contains("\nNormPos=90,15,"));
+}
+
+void FormPlacementTest::farPositions_data()
+{
+    QTest::addColumn<QByteArray>("entries");
+    QTest::addColumn<QPoint>("position");
+    const int far = QWIDGETSIZE_MAX;
+    QTest::newRow("near the largest number") << QByteArray("NormPos=2147483600,2147483600,2147483647,2147483647\n")
+                                             << QPoint(far, far);
+    QTest::newRow("the largest number") << QByteArray("NormPos=2147483647,10,0,0\n") << QPoint(far, 10);
+    QTest::newRow("the smallest number") << QByteArray("NormPos=-2147483648,-2147483648,0,0\n") << QPoint(-far, -far);
+    QTest::newRow("past the largest number") << QByteArray("NormPos=2147483648,20,0,0\n") << QPoint(0, 20);
+}
+
+// A far position opens the window as far as a window can stand, and what is
+// saved then reads back the same.
+void FormPlacementTest::farPositions()
+{
+    QFETCH(QByteArray, entries);
+    QFETCH(QPoint, position);
+    writeSection(entries);
+    Mdi mdi;
+    TLivroForm* form = mdi.open();
+    QCOMPARE(frameOf(form)->pos(), position);
+    close(form);
+    QVERIFY(testsupport::TestApplication::instance().takeErrors().isEmpty());
+    QCOMPARE(mdi.open()->parentWidget()->pos(), position);
 }
 
 TOMARIL_TEST_MAIN(FormPlacementTest)

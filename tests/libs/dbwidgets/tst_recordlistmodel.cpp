@@ -58,6 +58,13 @@ private Q_SLOTS:
     void findsByBeginning_data();
     void findsByBeginning();
     void movesTheCursor();
+    void knowsTheCurrentRowAfterEveryMove_data();
+    void knowsTheCurrentRowAfterEveryMove();
+    void readsEveryWindowRight();
+    void findsAsAFullReadWould_data();
+    void findsAsAFullReadWould();
+    void showsThePendingEditOfTheCurrentRecord();
+    void titlesCanBeSet();
 
 private:
     std::unique_ptr<ManyStyles> m_many;
@@ -202,6 +209,168 @@ void RecordListModelTest::movesTheCursor()
     QCOMPARE(model.index(4, 0).data().toString(), QStringLiteral("Humorismo"));
     data.styles.close();
     QCOMPARE(model.currentRow(), -1);
+}
+
+// Every move of the cursor, from any row, and the row the model then
+// gives for it, checked against the record in that row.
+void RecordListModelTest::knowsTheCurrentRowAfterEveryMove_data()
+{
+    QTest::addColumn<QString>("moves");
+    QTest::newRow("steps forward past windows") << "next*300";
+    QTest::newRow("steps back from the end") << "last;prior*300";
+    QTest::newRow("jump to the end and back") << "first;last;first";
+    QTest::newRow("nearest far down, then steps") << "nearest:Estilo 777;next*5;prior*200";
+    QTest::newRow("nearest past every key") << "nearest:Z";
+    QTest::newRow("nearest back near the top") << "nearest:Estilo 9;nearest:Estilo 004";
+    QTest::newRow("bookmark far away") << "nearest:Estilo 500;goto:3;goto:998";
+}
+
+void RecordListModelTest::knowsTheCurrentRowAfterEveryMove()
+{
+    QFETCH(QString, moves);
+    dataset::Table& styles = m_many->styles;
+    styles.first();
+    RecordListModel model;
+    model.setDataSource(&m_many->source);
+    model.setFieldNames({QStringLiteral("Name"), QStringLiteral("Code")});
+    const auto check = [&](const QString& move) {
+        const int row = model.currentRow();
+        QVERIFY2(row >= 0, qPrintable(move));
+        QCOMPARE(model.index(row, 0).data().toString(), styles.field(QStringLiteral("Name")).asString());
+    };
+    for (const QString& move : moves.split(QLatin1Char(';'))) {
+        const QStringList parts = move.split(QLatin1Char('*'));
+        const int times = parts.size() > 1 ? parts[1].toInt() : 1;
+        const QString verb = parts[0].section(QLatin1Char(':'), 0, 0);
+        const QString argument = parts[0].section(QLatin1Char(':'), 1);
+        for (int i = 0; i < times; ++i) {
+            if (verb == QLatin1String("next"))
+                styles.next();
+            else if (verb == QLatin1String("prior"))
+                styles.prior();
+            else if (verb == QLatin1String("first"))
+                styles.first();
+            else if (verb == QLatin1String("last"))
+                styles.last();
+            else if (verb == QLatin1String("nearest"))
+                styles.findNearest(argument);
+            else if (verb == QLatin1String("goto"))
+                QVERIFY(model.moveTo(argument.toInt()));
+            else
+                QFAIL("unknown move");
+            check(move);
+        }
+    }
+}
+
+// Windows read from every kind of anchor, in any order of requests, hold the
+// rows a plain read by offset gives.
+void RecordListModelTest::readsEveryWindowRight()
+{
+    RecordListModel model;
+    model.setDataSource(&m_many->source);
+    model.setFieldNames({QStringLiteral("Name")});
+    m_many->styles.findNearest(QStringLiteral("Estilo 400"));
+    QCOMPARE(model.currentRow(), 400);
+    const QList<int> rows{399, 401, 520, 600, 300, 200, 980, 999, 990, 0, 1, 650, 100, 101, 550, 420, 3, 870};
+    for (const int row : rows) {
+        const std::vector<dataset::Row> expected = m_many->styles.visibleRows(row, 1);
+        QCOMPARE(model.index(row, 0).data(RecordListModel::BookmarkRole).value<std::int64_t>(), expected.front().rowid());
+        QCOMPARE(model.index(row, 0).data().toString(), QStringLiteral("Estilo %1").arg(row, 3, 10, QLatin1Char('0')));
+    }
+}
+
+void RecordListModelTest::findsAsAFullReadWould_data()
+{
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QStringList>("texts");
+    const QStringList texts{QStringLiteral("é"),  QStringLiteral("E"),    QStringLiteral("ensaio"),
+                            QStringLiteral("fa"), QStringLiteral("Fá"),   QStringLiteral("s"),
+                            QStringLiteral("x"),  QStringLiteral("Ter"),  QStringLiteral("Terror e mais"),
+                            QStringLiteral(" "),  QStringLiteral("c")};
+    // By name the index finds them; by code the list is read in its order.
+    QTest::newRow("in name order") << "iName" << texts;
+    QTest::newRow("in code order") << "iCode" << texts;
+}
+
+void RecordListModelTest::findsAsAFullReadWould()
+{
+    QFETCH(QString, index);
+    QFETCH(QStringList, texts);
+    testsupport::TableFiles files;
+    QStringList names = catalogue::styleNames();
+    names << QStringLiteral("Épico") << QStringLiteral("ébano") << QStringLiteral("Esopo") << QStringLiteral("Faca")
+          << QStringLiteral("fábula curta") << QStringLiteral("SÁTIRA") << QString();
+    QList<QVariantList> rows;
+    for (const QString& name : std::as_const(names))
+        rows.append({name});
+    files.create(QStringLiteral("Style.db"), catalogue::styleSchema(), rows);
+    dataset::Table styles{QStringLiteral("Style")};
+    styles.setDirectory(files.directory());
+    styles.setFileName(QStringLiteral("Style.db"));
+    styles.setIndexName(index);
+    styles.open();
+    dataset::DataSource source;
+    source.setTable(&styles);
+    RecordListModel model;
+    model.setDataSource(&source);
+    model.setFieldNames({QStringLiteral("Name")});
+    const QStringList shown = column(model);
+    QCOMPARE(shown.size(), names.size());
+    for (const QString& text : std::as_const(texts)) {
+        for (int from = 0; from < shown.size(); ++from) {
+            int expected = -1;
+            for (int i = 0; i < shown.size() && expected < 0; ++i) {
+                const int row = (from + i) % int(shown.size());
+                if (shown[row].startsWith(text, Qt::CaseInsensitive))
+                    expected = row;
+            }
+            const QModelIndexList found = model.match(model.index(from, 0), Qt::DisplayRole, text);
+            QCOMPARE(found.isEmpty() ? -1 : found.front().row(), expected);
+            const QModelIndexList all = model.match(model.index(from, 0), Qt::DisplayRole, text, -1,
+                                                    Qt::MatchStartsWith);
+            QCOMPARE(all.size(), std::count_if(shown.begin() + from, shown.end(), [&](const QString& name) {
+                         return name.startsWith(text, Qt::CaseInsensitive);
+                     }));
+        }
+    }
+}
+
+void RecordListModelTest::showsThePendingEditOfTheCurrentRecord()
+{
+    catalogue::Fixture data;
+    RecordListModel model;
+    model.setDataSource(&data.styleSource);
+    model.setFieldNames({QStringLiteral("Name")});
+    data.goToStyle(QStringLiteral("Drama"));
+    QCOMPARE(model.currentRow(), 1);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    data.styles.edit();
+    data.styles.field(QStringLiteral("Name")).setValue(QStringLiteral("Dramaturgia"));
+    QVERIFY(!changes.isEmpty());
+    QCOMPARE(changes.last().at(0).toModelIndex().row(), 1);
+    QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("Dramaturgia"));
+    QCOMPARE(model.index(2, 0).data().toString(), QStringLiteral("Ensaio"));
+    changes.clear();
+    data.styles.cancel();
+    QVERIFY(!changes.isEmpty());
+    QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("Drama"));
+}
+
+void RecordListModelTest::titlesCanBeSet()
+{
+    catalogue::Fixture data;
+    RecordListModel model;
+    model.setDataSource(&data.styleSource);
+    model.setFieldNames({QStringLiteral("Name"), QStringLiteral("Code")});
+    QSignalSpy changes(&model, &QAbstractItemModel::headerDataChanged);
+    QVERIFY(model.setHeaderData(1, Qt::Horizontal, QStringLiteral("Código")));
+    QVERIFY(!model.setHeaderData(2, Qt::Horizontal, QStringLiteral("nothing there")));
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Código"));
+    model.setFieldNames({QStringLiteral("Code")});
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Code"));
 }
 
 TOMARIL_TEST_MAIN(RecordListModelTest)
