@@ -135,10 +135,11 @@ DatabaseError Table::changedError(const QString& operation)
     const QString where = QStringLiteral("Cannot %1 table %2 (%3): ").arg(operation, m_name, QDir::toNativeSeparators(filePath()));
     if (!m_file->storedRow(m_current->rowid()))
         return DatabaseError(where + QStringLiteral("another user deleted the record."));
+    const bool editing = m_state == State::Edit;
     reread();
-    return DatabaseError(where
-                         + QStringLiteral("another user changed the record since it was read. It has been read again; "
-                                          "the changes made here are kept and can be posted again."));
+    return DatabaseError(where + QStringLiteral("another user changed the record since it was read. It has been read again")
+                         + (editing ? QStringLiteral("; the changes made here are kept and can be posted again.")
+                                    : QStringLiteral(".")));
 }
 
 void Table::checkActive() const

@@ -53,8 +53,8 @@ int handlesOn(const QString& path)
 
 // A folder with a book file and a borrower file, and tables on one database.
 struct Folder {
+    Database database; // outlives the tables on it
     books::Fixture books;
-    Database database;
     Table borrower{QStringLiteral("Cliente")};
     dataset::DataSource borrowerSource;
     Table view{QStringLiteral("LivroP")};

@@ -211,8 +211,7 @@ void TwoCopiesTest::aDeleteOfAChangedRecordIsRefused()
     const QStringList before = rawfile::storedRows(fixture.files.path(QStringLiteral("Livro.DB")), QStringLiteral("Livro"));
 
     QCOMPARE(removeError(a), QStringLiteral("Cannot delete from table Livro (%1): another user changed the record since "
-                                            "it was read. It has been read again; the changes made here are kept and "
-                                            "can be posted again.")
+                                            "it was read. It has been read again.")
                                  .arg(fixture.files.path(QStringLiteral("Livro.DB"))));
     QCOMPARE(rawfile::storedRows(fixture.files.path(QStringLiteral("Livro.DB")), QStringLiteral("Livro")), before);
     QCOMPARE(a.field(field).value(), valueOfB);
