@@ -458,7 +458,7 @@ std::vector<Row> TableFile::slice(int offset, int limit)
 std::vector<Row> TableFile::sliceBackward(int offset, int limit)
 {
     const std::vector<const Condition*> conditions = visibleAnd(nullptr);
-    sqlite::Statement& statement = m_db->cached(selectSql(conditions, Direction::Backward) + " OFFSET ?");
+    sqlite::Statement& statement = (*m_cached)(selectSql(conditions, Direction::Backward) + " OFFSET ?");
     sqlite::ResetOnExit resetting(statement);
     int index = 1;
     bindAll(statement, conditions, index);
