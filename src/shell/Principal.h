@@ -51,6 +51,15 @@ public:
     void ToolbarButton975Click();
     void Procura1Click();
     void ToolbarButton976Click();
+    void Biblioteca2Click();
+    void Clientes2Click();
+    void Autor1Click();
+    void Estilos2Click();
+    void PorTtulo1Click();
+    void PorLocalizao1Click();
+    void Retiradas1Click();
+    void MaisRetirados1Click();
+    void ClientesemDbitos1Click();
     void Termina1Click();
     void ToolbarButton9710Click();
     void Ladoalado1Click();

@@ -457,6 +457,7 @@ std::vector<Row> TableFile::slice(int offset, int limit)
 
 std::vector<Row> TableFile::sliceBackward(int offset, int limit)
 {
+    claim();
     const std::vector<const Condition*> conditions = visibleAnd(nullptr);
     sqlite::Statement& statement = (*m_cached)(selectSql(conditions, Direction::Backward) + " OFFSET ?");
     sqlite::ResetOnExit resetting(statement);
