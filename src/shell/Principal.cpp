@@ -14,6 +14,8 @@
 #include <records/Livro.h>
 #include <records/Retirada.h>
 #include <records/Retorno.h>
+#include <search/Pesquisa.h>
+#include <search/PesquisaComentario.h>
 #include <reports/RClienteFreq.h>
 #include <reports/RCliente.h>
 #include <reports/REstilo.h>
@@ -170,6 +172,10 @@ TPrincipalForm::TPrincipalForm(QWidget* parent)
     forms::bind(ToolbarButton975, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton975Click);
     forms::bind(Procura1, &QAction::triggered, this, &TPrincipalForm::Procura1Click);
     forms::bind(ToolbarButton976, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton976Click);
+    forms::bind(Pesquisa1, &QAction::triggered, this, &TPrincipalForm::Pesquisa1Click);
+    forms::bind(ToolbarButton974, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton974Click);
+    forms::bind(PorComentrio1, &QAction::triggered, this, &TPrincipalForm::PorComentrio1Click);
+    forms::bind(ToolbarButton977, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton977Click);
     forms::bind(item("Biblioteca2"), &QAction::triggered, this, &TPrincipalForm::Biblioteca2Click);
     forms::bind(item("Clientes2"), &QAction::triggered, this, &TPrincipalForm::Clientes2Click);
     forms::bind(item("Autor1"), &QAction::triggered, this, &TPrincipalForm::Autor1Click);
@@ -333,6 +339,26 @@ void TPrincipalForm::Procura1Click()
 void TPrincipalForm::ToolbarButton976Click()
 {
     Procura1Click();
+}
+
+void TPrincipalForm::Pesquisa1Click()
+{
+    openOnce<TPesquisaForm>({Pesquisa1, ToolbarButton974});
+}
+
+void TPrincipalForm::ToolbarButton974Click()
+{
+    Pesquisa1Click();
+}
+
+void TPrincipalForm::PorComentrio1Click()
+{
+    openOnce<TPesquisaComForm>({PorComentrio1, ToolbarButton977});
+}
+
+void TPrincipalForm::ToolbarButton977Click()
+{
+    PorComentrio1Click();
 }
 
 // Each report command only opens its report's preview; it returns when the

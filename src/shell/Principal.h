@@ -51,6 +51,10 @@ public:
     void ToolbarButton975Click();
     void Procura1Click();
     void ToolbarButton976Click();
+    void Pesquisa1Click();
+    void ToolbarButton974Click();
+    void PorComentrio1Click();
+    void ToolbarButton977Click();
     void Biblioteca2Click();
     void Clientes2Click();
     void Autor1Click();
