@@ -349,6 +349,7 @@ void RetiradaTest::recordingALoan()
     QVERIFY(DataModulo->Retirada.isEmpty());
     QCOMPARE(form->RxDBLookupCombo1->shownText(), QString());
     QCOMPARE(form->RxDBLookupCombo2->shownText(), QString());
+    QCoreApplication::sendPostedEvents(); // the controls show news when the event loop turns
     for (const QLineEdit* edit : {form->DBEdit1, form->DBEdit4, form->DBEdit3})
         QVERIFY2(!edit->text().contains(QRegularExpression(QStringLiteral("[0-9]"))), qPrintable(edit->text()));
     QCOMPARE(DataModulo->Livro.recordCount(), 2);

@@ -69,6 +69,13 @@ void search(LookupDialog& dialog, const QString& text)
     });
 }
 
+// What an edit shows once the event loop has turned, as the user sees it.
+QString shown(const QLineEdit* edit)
+{
+    QCoreApplication::sendPostedEvents();
+    return edit->text();
+}
+
 QString loanName()
 {
     return DataModulo->RetiradaNome.asString();
@@ -274,19 +281,19 @@ void RetornoTest::viewsFollowTheCurrentLoan()
     TRetornoForm* form = open();
     QVERIFY(DataModulo->LivroP.active() && DataModulo->ClienteP.active());
     QCOMPARE(loanName(), QStringLiteral("Ana Souza"));
-    QCOMPARE(form->DBEdit6->text(), QStringLiteral("Dom Casmurro"));
-    QCOMPARE(form->DBEdit7->text(), QStringLiteral("Ana Souza"));
-    QCOMPARE(form->DBEdit3->text(), QStringLiteral("01/03/24"));
+    QCOMPARE(shown(form->DBEdit6), QStringLiteral("Dom Casmurro"));
+    QCOMPARE(shown(form->DBEdit7), QStringLiteral("Ana Souza"));
+    QCOMPARE(shown(form->DBEdit3), QStringLiteral("01/03/24"));
     press(form, DBNavigator::Next);
-    QCOMPARE(form->DBEdit6->text(), QString());
-    QCOMPARE(form->DBEdit7->text(), QStringLiteral("Bruno Lima"));
+    QCOMPARE(shown(form->DBEdit6), QString());
+    QCOMPARE(shown(form->DBEdit7), QStringLiteral("Bruno Lima"));
     press(form, DBNavigator::Last);
     QCOMPARE(loanName(), QStringLiteral("Zé Letra"));
-    QCOMPARE(form->DBEdit6->text(), QString());
+    QCOMPARE(shown(form->DBEdit6), QString());
     press(form, DBNavigator::Prior);
     press(form, DBNavigator::Prior);
-    QCOMPARE(form->DBEdit6->text(), QStringLiteral("Vidas Secas"));
-    QCOMPARE(form->DBEdit7->text(), QStringLiteral("Carla Dias"));
+    QCOMPARE(shown(form->DBEdit6), QStringLiteral("Vidas Secas"));
+    QCOMPARE(shown(form->DBEdit7), QStringLiteral("Carla Dias"));
 }
 
 void RetornoTest::returnDeletesTheLoanAndFreesTheBook()
@@ -309,7 +316,7 @@ void RetornoTest::returnDeletesTheLoanAndFreesTheBook()
     QCOMPARE(DataModulo->Livro.state(), State::Browse);
     // On to the loan that followed.
     QCOMPARE(loanName(), QStringLiteral("Bruno Lima"));
-    QCOMPARE(form->DBEdit7->text(), QStringLiteral("Bruno Lima"));
+    QCOMPARE(shown(form->DBEdit7), QStringLiteral("Bruno Lima"));
 }
 
 void RetornoTest::returningTheLastLoanMovesBack()
@@ -321,7 +328,7 @@ void RetornoTest::returningTheLastLoanMovesBack()
     QCOMPARE(loans().size(), 4);
     QVERIFY2(books()[0].contains(QStringLiteral("Retirada=False|")), qPrintable(books()[0]));
     QCOMPARE(DataModulo->RetiradaTitulo.asString(), QStringLiteral("Sem Código"));
-    QCOMPARE(form->DBEdit7->text(), QStringLiteral("Bruno Lima"));
+    QCOMPARE(shown(form->DBEdit7), QStringLiteral("Bruno Lima"));
 }
 
 void RetornoTest::cancelChangesNothing()
@@ -426,7 +433,7 @@ void RetornoTest::failedBookUpdateUndoesTheReturn()
     QCOMPARE(recordwindows::takeErrors(), QStringList{QStringLiteral("disk full")});
     QCOMPARE(m_fixture->folder.everything(), before);
     QCOMPARE(loanName(), QStringLiteral("Ana Souza"));
-    QCOMPARE(form->DBEdit6->text(), QStringLiteral("Dom Casmurro"));
+    QCOMPARE(shown(form->DBEdit6), QStringLiteral("Dom Casmurro"));
     // The book table as it was: its order, its record, the edit pending there.
     QCOMPARE(DataModulo->Livro.indexName(), QStringLiteral("Ititulo"));
     QCOMPARE(DataModulo->Livro.state(), State::Edit);
@@ -451,8 +458,8 @@ void RetornoTest::searchByTitleThenBrowseInTitleOrder()
     QVERIFY(!BuscaTitulo2Form->isVisible());
     QCOMPARE(loanName(), QStringLiteral("Zé Branco"));
     press(form, DBNavigator::Next);
-    QCOMPARE(form->DBEdit6->text(), QStringLiteral("Vidas Secas"));
-    QCOMPARE(form->DBEdit7->text(), QStringLiteral("Carla Dias"));
+    QCOMPARE(shown(form->DBEdit6), QStringLiteral("Vidas Secas"));
+    QCOMPARE(shown(form->DBEdit7), QStringLiteral("Carla Dias"));
 }
 
 void RetornoTest::renamedBorrowerFoundByTheOldName()
@@ -465,8 +472,8 @@ void RetornoTest::renamedBorrowerFoundByTheOldName()
     search(*BuscaCliente2Form, QStringLiteral("Carla D"));
     QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
     QCOMPARE(loanName(), QStringLiteral("Carla Dias"));
-    QCOMPARE(form->DBEdit7->text(), QStringLiteral("Carla Dias Neves"));
-    QCOMPARE(form->DBEdit6->text(), QStringLiteral("Vidas Secas"));
+    QCOMPARE(shown(form->DBEdit7), QStringLiteral("Carla Dias Neves"));
+    QCOMPARE(shown(form->DBEdit6), QStringLiteral("Vidas Secas"));
 }
 
 void RetornoTest::noLoansWhileTheLoanWindowIsOpen()
@@ -474,8 +481,8 @@ void RetornoTest::noLoansWhileTheLoanWindowIsOpen()
     dataset::Filter loanWindow(DataModulo->dsRETIRADA, QStringLiteral("Retirada=false"));
     loanWindow.setActive(true);
     TRetornoForm* form = open();
-    QCOMPARE(form->DBEdit7->text(), QString());
-    QCOMPARE(form->DBEdit6->text(), QString());
+    QCOMPARE(shown(form->DBEdit7), QString());
+    QCOMPARE(shown(form->DBEdit6), QString());
     for (const DBNavigator::Button kind : {DBNavigator::First, DBNavigator::Prior, DBNavigator::Next, DBNavigator::Last})
         QVERIFY(!form->DBNavigator1->button(kind)->isEnabled());
 }
