@@ -8,6 +8,7 @@
 #include <DataFolder.h>
 #include <TestApplication.h>
 
+#include <dataset/Filter.h>
 #include <forms/FormLayout.h>
 
 #include <QCryptographicHash>
@@ -73,6 +74,19 @@ protected:
 
 private:
     QStringList m_seen;
+};
+
+// The loan window's two filters, in force for as long as it lives: no
+// stored loan, and only the books not on loan.
+struct LoanWindowFilters {
+    explicit LoanWindowFilters(TDataModulo& module)
+        : loans(module.dsRETIRADA, QStringLiteral("Retirada<>True")), books(module.dsLIVRO, QStringLiteral("Retirada=false"))
+    {
+        loans.setActive(true);
+        books.setActive(true);
+    }
+    dataset::Filter loans;
+    dataset::Filter books;
 };
 
 struct Fixture {

@@ -129,6 +129,22 @@ private Q_SLOTS:
         QCOMPARE(lines, (QStringList{"Autor.db", " ", "Biblioteca.db", "Cliente.DB", "Estilo.db", "Livro.DB", "Retirada.DB"}));
     }
 
+    // The tables come back with the loan window's filters in force.
+    void filtersStayInForce()
+    {
+        Fixture& f = *m_fixture;
+        f.module->Livro.edit();
+        f.module->LivroRetirada.setValue(true);
+        f.module->Livro.post();
+        const maintenance::LoanWindowFilters filters(*f.module);
+        QCOMPARE(f.module->Livro.recordCount(), 2);
+        f.boxes.ok().ok();
+        m_form->BitBtn1->click();
+        QVERIFY(f.module->Livro.filtered() && f.module->Retirada.filtered());
+        QCOMPARE(f.module->Livro.recordCount(), 2);
+        QCOMPARE(entriesOf(f.driveA.filePath("BACKUP.ZIP")), sixTables);
+    }
+
     void cancelChangesNothing()
     {
         Fixture& f = *m_fixture;

@@ -65,6 +65,48 @@ private Q_SLOTS:
         QCOMPARE(QDir(f.folder.files.directory()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 6);
     }
 
+    // The restored tables come back with the loan window's filters in force:
+    // the book lent in the archived set is hidden.
+    void filtersStayInForce()
+    {
+        Fixture& f = *m_fixture;
+        f.module->Livro.edit();
+        f.module->LivroRetirada.setValue(true);
+        f.module->Livro.post();
+        writeArchiveOfTables(f.driveA.filePath("BACKUP.ZIP"));
+        f.module->Livro.edit();
+        f.module->LivroRetirada.setValue(false);
+        f.module->Livro.post();
+        const maintenance::LoanWindowFilters filters(*f.module);
+        QCOMPARE(f.module->Livro.recordCount(), 3);
+        f.boxes.ok().ok().ok();
+        m_form->BitBtn1->click();
+        QCOMPARE(f.texts().last(), QStringLiteral("Extraídos 6 arquivos"));
+        QVERIFY(f.module->Livro.filtered() && f.module->Retirada.filtered());
+        QCOMPARE(f.module->Livro.recordCount(), 2);
+    }
+
+    // The views the return window keeps open come back, on the current loan;
+    // until then no handle on the files is left.
+    void viewsOpenAgainOnTheCurrentLoan()
+    {
+        Fixture& f = *m_fixture;
+        f.module->Retirada.insert();
+        f.module->RetiradaClivro.setValue(QStringLiteral("2"));
+        f.module->RetiradaCCliente.setValue(QStringLiteral("2"));
+        f.module->Retirada.post();
+        writeArchiveOfTables(f.driveA.filePath("BACKUP.ZIP"));
+        f.module->LivroP.open();
+        f.module->ClienteP.open();
+        QCOMPARE(f.module->LivroP.field(QStringLiteral("Título")).asString(), QStringLiteral("Dom Casmurro"));
+        f.boxes.ok().ok().ok();
+        m_form->BitBtn1->click();
+        QCOMPARE(f.texts().last(), QStringLiteral("Extraídos 6 arquivos"));
+        QVERIFY(f.module->LivroP.active() && f.module->ClienteP.active());
+        QCOMPARE(f.module->LivroP.field(QStringLiteral("Título")).asString(), QStringLiteral("Dom Casmurro"));
+        QCOMPARE(f.module->ClienteP.field(QStringLiteral("Nome")).asString(), QStringLiteral("Ana Souza"));
+    }
+
     void cancelAtEitherQuestionChangesNothing_data()
     {
         QTest::addColumn<int>("okAnswers");
