@@ -5,6 +5,16 @@
 #include <records/BuscaCliente2.h>
 #include <records/BuscaTitulo.h>
 #include <records/BuscaTitulo2.h>
+#include <reports/RClienteFreq.h>
+#include <reports/RCliente.h>
+#include <reports/REstilo.h>
+#include <reports/RLivro.h>
+#include <reports/RLivroL.h>
+#include <reports/Rautor.h>
+#include <reports/ReportHostForm.h>
+#include <reports/Rbiblioteca.h>
+#include <reports/Rretirada.h>
+#include <reports/rMaisRetirado.h>
 #include <forms/FormLayout.h>
 #include <shell/Principal.h>
 #include <shell/Sobre.h>
@@ -65,8 +75,18 @@ StartUp::StartUp()
     createDialog(BuscaTitulo2Form, 3);
     createDialog(BuscaClienteForm, 4);
     createDialog(BuscaTituloForm, 5);
+    create(RbibliotecaForm, 6);
+    create(RAutorForm, 7);
+    create(REstilosForm, 8);
+    create(RLivroLForm, 9);
+    create(RRetiradaForm, 10);
+    create(RMaisRetiradoForm, 11);
+    create(RClientesFreqForm, 12);
     createDialog(SobreForm, 13);
+    create(RClienteForm, 14);
+    create(RLivroForm, 15);
     create(DataModulo, 17);
+    reports::bindToDataModule();
 }
 
 // In the order of creation: the windows go before the data module they show.

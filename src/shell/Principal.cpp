@@ -12,6 +12,17 @@
 #include <records/Clientes.h>
 #include <records/Estilo.h>
 #include <records/Livro.h>
+#include <search/Pesquisa.h>
+#include <search/PesquisaComentario.h>
+#include <reports/RClienteFreq.h>
+#include <reports/RCliente.h>
+#include <reports/REstilo.h>
+#include <reports/RLivro.h>
+#include <reports/RLivroL.h>
+#include <reports/Rautor.h>
+#include <reports/Rbiblioteca.h>
+#include <reports/Rretirada.h>
+#include <reports/rMaisRetirado.h>
 #include <help/HelpFiles.h>
 #include <help/HelpWindow.h>
 
@@ -155,6 +166,19 @@ TPrincipalForm::TPrincipalForm(QWidget* parent)
     forms::bind(Estilos1, &QAction::triggered, this, &TPrincipalForm::Estilos1Click);
     forms::bind(Livros1, &QAction::triggered, this, &TPrincipalForm::Livros1Click);
     forms::bind(ToolbarButton972, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton972Click);
+    forms::bind(Pesquisa1, &QAction::triggered, this, &TPrincipalForm::Pesquisa1Click);
+    forms::bind(ToolbarButton974, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton974Click);
+    forms::bind(PorComentrio1, &QAction::triggered, this, &TPrincipalForm::PorComentrio1Click);
+    forms::bind(ToolbarButton977, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton977Click);
+    forms::bind(item("Biblioteca2"), &QAction::triggered, this, &TPrincipalForm::Biblioteca2Click);
+    forms::bind(item("Clientes2"), &QAction::triggered, this, &TPrincipalForm::Clientes2Click);
+    forms::bind(item("Autor1"), &QAction::triggered, this, &TPrincipalForm::Autor1Click);
+    forms::bind(item("Estilos2"), &QAction::triggered, this, &TPrincipalForm::Estilos2Click);
+    forms::bind(item("PorTtulo1"), &QAction::triggered, this, &TPrincipalForm::PorTtulo1Click);
+    forms::bind(item("PorLocalizao1"), &QAction::triggered, this, &TPrincipalForm::PorLocalizao1Click);
+    forms::bind(item("Retiradas1"), &QAction::triggered, this, &TPrincipalForm::Retiradas1Click);
+    forms::bind(item("MaisRetirados1"), &QAction::triggered, this, &TPrincipalForm::MaisRetirados1Click);
+    forms::bind(item("ClientesemDbitos1"), &QAction::triggered, this, &TPrincipalForm::ClientesemDbitos1Click);
     forms::bind(item("Termina1"), &QAction::triggered, this, &TPrincipalForm::Termina1Click);
     forms::bind(ToolbarButton9710, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton9710Click);
     forms::bind(item("Ladoalado1"), &QAction::triggered, this, &TPrincipalForm::Ladoalado1Click);
@@ -289,6 +313,73 @@ void TPrincipalForm::Livros1Click()
 void TPrincipalForm::ToolbarButton972Click()
 {
     Livros1Click();
+}
+
+void TPrincipalForm::Pesquisa1Click()
+{
+    openOnce<TPesquisaForm>({Pesquisa1, ToolbarButton974});
+}
+
+void TPrincipalForm::ToolbarButton974Click()
+{
+    Pesquisa1Click();
+}
+
+void TPrincipalForm::PorComentrio1Click()
+{
+    openOnce<TPesquisaComForm>({PorComentrio1, ToolbarButton977});
+}
+
+void TPrincipalForm::ToolbarButton977Click()
+{
+    PorComentrio1Click();
+}
+
+// Each report command only opens its report's preview; it returns when the
+// preview closes, and the other commands stay usable meanwhile.
+void TPrincipalForm::Biblioteca2Click()
+{
+    RbibliotecaForm->QR1->preview();
+}
+
+void TPrincipalForm::Clientes2Click()
+{
+    RClienteForm->QR1->preview();
+}
+
+void TPrincipalForm::Autor1Click()
+{
+    RAutorForm->QR1->preview();
+}
+
+void TPrincipalForm::Estilos2Click()
+{
+    REstilosForm->QR1->preview();
+}
+
+void TPrincipalForm::PorTtulo1Click()
+{
+    RLivroForm->QR1->preview();
+}
+
+void TPrincipalForm::PorLocalizao1Click()
+{
+    RLivroLForm->QR1->preview();
+}
+
+void TPrincipalForm::Retiradas1Click()
+{
+    RRetiradaForm->QR1->preview();
+}
+
+void TPrincipalForm::MaisRetirados1Click()
+{
+    RMaisRetiradoForm->QR1->preview();
+}
+
+void TPrincipalForm::ClientesemDbitos1Click()
+{
+    RClientesFreqForm->QR1->preview();
 }
 
 void TPrincipalForm::Termina1Click()

@@ -12,6 +12,15 @@
 #include <records/BuscaCliente2.h>
 #include <records/BuscaTitulo.h>
 #include <records/BuscaTitulo2.h>
+#include <reports/RClienteFreq.h>
+#include <reports/RCliente.h>
+#include <reports/REstilo.h>
+#include <reports/RLivro.h>
+#include <reports/RLivroL.h>
+#include <reports/Rautor.h>
+#include <reports/Rbiblioteca.h>
+#include <reports/Rretirada.h>
+#include <reports/rMaisRetirado.h>
 #include <shell/Principal.h>
 #include <shell/Sobre.h>
 #include <shell/Splash.h>
@@ -51,10 +60,19 @@ protected:
                                   .arg(PrincipalForm ? QStringLiteral("exists") : QStringLiteral("not yet"));
             connect(shown->PB1, &QProgressBar::valueChanged, this, [this](int value) {
                 const auto made = [](const QObject* global) { return global ? QStringLiteral("+") : QStringLiteral("-"); };
-                steps << QStringLiteral("%1: %2%3%4%5 %6 %7")
+                const auto reportsMade = [&made](std::initializer_list<const QObject*> forms) {
+                    QString marks;
+                    for (const QObject* form : forms)
+                        marks += made(form);
+                    return marks;
+                };
+                steps << QStringLiteral("%1: %2%3%4%5 %6 %7 %8 %9")
                              .arg(value)
                              .arg(made(BuscaCliente2Form), made(BuscaTitulo2Form), made(BuscaClienteForm),
-                                  made(BuscaTituloForm), made(SobreForm), made(DataModulo));
+                                  made(BuscaTituloForm),
+                                  reportsMade({RbibliotecaForm, RAutorForm, REstilosForm, RLivroLForm, RRetiradaForm,
+                                               RMaisRetiradoForm, RClientesFreqForm}),
+                                  made(SobreForm), reportsMade({RClienteForm, RLivroForm}), made(DataModulo));
             });
         } else if (watched == PrincipalForm && mainWindowWhenShown.isEmpty()) {
             mainWindowWhenShown = QStringLiteral("bar %1").arg(splash ? splash->PB1->value() : -1);
@@ -81,6 +99,7 @@ private Q_SLOTS:
     void ordersTheLongLivedObjects();
     void everyTableMissing();
     void globalsClearedAtTheEnd();
+    void reportsBoundToTheDataModule();
     void dialogsBelongToTheMainWindow();
     void platformButtonsSpeakPortuguese();
 };
@@ -108,10 +127,16 @@ void StartUpTest::ordersTheLongLivedObjects()
     }
     QCOMPARE(watcher.splashWhenShown, QStringLiteral("TOMARIL bar 0/17, main window not yet"));
     // Look-up dialogs of loans by name and by title, of borrowers, of books;
-    // then the about box, then the data module.
-    QCOMPARE(watcher.steps, (QStringList{QStringLiteral("2: +--- - -"), QStringLiteral("3: ++-- - -"),
-                                         QStringLiteral("4: +++- - -"), QStringLiteral("5: ++++ - -"),
-                                         QStringLiteral("13: ++++ + -"), QStringLiteral("17: ++++ + +")}));
+    // seven reports, the about box, two more reports, then the data module.
+    QCOMPARE(watcher.steps,
+             (QStringList{QStringLiteral("2: +--- ------- - -- -"), QStringLiteral("3: ++-- ------- - -- -"),
+                          QStringLiteral("4: +++- ------- - -- -"), QStringLiteral("5: ++++ ------- - -- -"),
+                          QStringLiteral("6: ++++ +------ - -- -"), QStringLiteral("7: ++++ ++----- - -- -"),
+                          QStringLiteral("8: ++++ +++---- - -- -"), QStringLiteral("9: ++++ ++++--- - -- -"),
+                          QStringLiteral("10: ++++ +++++-- - -- -"), QStringLiteral("11: ++++ ++++++- - -- -"),
+                          QStringLiteral("12: ++++ +++++++ - -- -"), QStringLiteral("13: ++++ +++++++ + -- -"),
+                          QStringLiteral("14: ++++ +++++++ + +- -"), QStringLiteral("15: ++++ +++++++ + ++ -"),
+                          QStringLiteral("17: ++++ +++++++ + ++ +")}));
     QCOMPARE(watcher.mainWindowWhenShown, QStringLiteral("bar 17"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!splash);
@@ -148,8 +173,34 @@ void StartUpTest::globalsClearedAtTheEnd()
     QCOMPARE(SobreForm, nullptr);
     QCOMPARE(BuscaClienteForm, nullptr);
     QCOMPARE(BuscaTitulo2Form, nullptr);
+    QCOMPARE(RMaisRetiradoForm, nullptr);
+    QCOMPARE(RLivroForm, nullptr);
     QCOMPARE(DataModulo, nullptr);
     QCOMPARE(SplashForm, nullptr);
+}
+
+// The report host forms come before the data module; their reports walk its
+// tables all the same.
+void StartUpTest::reportsBoundToTheDataModule()
+{
+    datafolder::DataFolder folder;
+    datafolder::CurrentDirectory here(folder.files.directory());
+    StartUp startUp;
+    QStringList bound;
+    QTimer::singleShot(0, qApp, [&] {
+        for (const ReportHostForm* form : std::initializer_list<const ReportHostForm*>{
+                 RbibliotecaForm, RAutorForm, REstilosForm, RLivroLForm, RRetiradaForm, RMaisRetiradoForm,
+                 RClientesFreqForm, RClienteForm, RLivroForm})
+            bound << form->objectName() + u' '
+                    + (form->QR1->dataSet() ? form->QR1->dataSet()->name() : QStringLiteral("(none)"));
+        QCoreApplication::exit(0);
+    });
+    QCOMPARE(startUp.run(), 0);
+    QCOMPARE(bound, (QStringList{QStringLiteral("RbibliotecaForm Biblioteca"), QStringLiteral("RAutorForm Autor"),
+                                 QStringLiteral("REstilosForm Estilo"), QStringLiteral("RLivroLForm Livro"),
+                                 QStringLiteral("RRetiradaForm Retirada"), QStringLiteral("RMaisRetiradoForm Livro"),
+                                 QStringLiteral("RClientesFreqForm Cliente"), QStringLiteral("RClienteForm Cliente"),
+                                 QStringLiteral("RLivroForm Livro")}));
 }
 
 // Each is a modal dialog of the main window's, which the window manager

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <span>
+
 namespace {
 
 struct Command {
@@ -30,7 +32,13 @@ const Command commands[] = {
     {"Biblioteca1", "ToolbarButton971", "TBibliotecaForm"}, {"Clientes1", "ToolbarButton973", "TClientesForm"},
     {"Autores1", nullptr, "TAutorForm"},                   {"Estilos1", nullptr, "TEstiloForm"},
     {"Livros1", "ToolbarButton972", "TLivroForm"},
+    {"Pesquisa1", "ToolbarButton974", "TPesquisaForm"},
+    {"PorComentrio1", "ToolbarButton977", "TPesquisaComForm"},
 };
+
+// The windows whose tiles fit side by side on a 1280 by 1024 screen: the
+// first five; more, fixed in size, cannot all fit.
+constexpr int sideBySide = 5;
 
 } // namespace
 
@@ -150,10 +158,11 @@ void OpenCommandsTest::allOpenSideBySide()
 {
     m_window->resize(1280, 1024);
     const QSize frameSize = m_window->size();
-    for (const Command& c : commands)
+    const auto tiled = std::span(commands).first(sideBySide);
+    for (const Command& c : tiled)
         m_window->findChild<QAction*>(QLatin1String(c.item))->trigger();
-    QCOMPARE(m_window->mdiArea()->subWindowList().size(), int(std::size(commands)));
-    for (const Command& c : commands)
+    QCOMPARE(m_window->mdiArea()->subWindowList().size(), sideBySide);
+    for (const Command& c : tiled)
         QCOMPARE(windowsOf(c.windowClass).size(), 1);
     m_window->findChild<QAction*>(QStringLiteral("Ladoalado1"))->trigger();
     QRegion covered;

@@ -55,6 +55,30 @@ DBEdit::DBEdit(QWidget* parent)
     refresh();
 }
 
+QString DBEdit::text() const
+{
+    upToDate();
+    return QLineEdit::text();
+}
+
+QString DBEdit::displayText() const
+{
+    upToDate();
+    return QLineEdit::displayText();
+}
+
+bool DBEdit::isModified() const
+{
+    upToDate();
+    return QLineEdit::isModified();
+}
+
+QString DBEdit::inputMask() const
+{
+    upToDate();
+    return QLineEdit::inputMask();
+}
+
 void DBEdit::refresh()
 {
     const dataset::Field* field = link().field();

@@ -21,6 +21,12 @@ class DBEdit : public TextField<QLineEdit, DBEdit> {
 public:
     explicit DBEdit(QWidget* parent = nullptr);
 
+    // As QLineEdit's, brought up to date first.
+    QString text() const;
+    QString displayText() const;
+    bool isModified() const;
+    QString inputMask() const;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 

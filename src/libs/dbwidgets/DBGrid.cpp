@@ -1,5 +1,6 @@
 #include "DBGrid.h"
 
+#include "PendingRefresh.h"
 #include "RecordListModel.h"
 
 #include <dataset/DataSource.h>
@@ -44,6 +45,7 @@ DBGrid::DBGrid(QWidget* parent)
     : QTableView(parent)
     , m_model(new RecordListModel(this))
 {
+    m_pending = new PendingRefresh(this, [this] { followCursor(); });
     setModel(m_model);
     setItemDelegate(new ColumnFontDelegate(m_columns, this));
     setEditTriggers(NoEditTriggers);
@@ -72,11 +74,13 @@ dataset::DataSource* DBGrid::dataSource() const
 
 void DBGrid::setDataSource(dataset::DataSource* source)
 {
-    if (dataset::DataSource* previous = m_model->dataSource())
+    if (dataset::DataSource* previous = m_model->dataSource()) {
         disconnect(previous, nullptr, this, nullptr);
+        disconnect(previous, nullptr, m_pending, nullptr);
+    }
     m_model->setDataSource(source);
     if (source)
-        connect(source, &dataset::DataSource::recordChanged, this, &DBGrid::followCursor);
+        connect(source, &dataset::DataSource::recordChanged, m_pending, &PendingRefresh::markStale);
     applyColumns();
     followCursor();
 }
@@ -151,6 +155,26 @@ void DBGrid::changeEvent(QEvent* event)
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         fitRowHeight();
+}
+
+QModelIndex DBGrid::currentIndex() const
+{
+    m_pending->flush();
+    return QTableView::currentIndex();
+}
+
+bool DBGrid::event(QEvent* event)
+{
+    if (m_pending)
+        m_pending->flush();
+    return QTableView::event(event);
+}
+
+// The viewport takes the paint and mouse events.
+bool DBGrid::viewportEvent(QEvent* event)
+{
+    m_pending->flush();
+    return QTableView::viewportEvent(event);
 }
 
 void DBGrid::followCursor()

@@ -16,6 +16,7 @@ class Table;
 
 namespace dbwidgets {
 
+class PendingRefresh;
 class RecordListModel;
 
 // A grid over the visible records of a data source's table, in the cursor's
@@ -72,7 +73,12 @@ public:
 
     void keyboardSearch(const QString& search) override;
 
+    // As QAbstractItemView's, brought up to date with the cursor first.
+    QModelIndex currentIndex() const;
+
 protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -84,10 +90,13 @@ private:
     void applyColumns();
     void applyOptions();
     void fitRowHeight();
-    // Shows the table's current record as the current row.
+    // Shows the table's current record as the current row. A move of the
+    // cursor is followed when the grid is next seen or used, not on every
+    // step of a walk over the table.
     void followCursor();
     void showSelection();
 
+    PendingRefresh* m_pending = nullptr; // first: events reach the grid while the rest is made
     RecordListModel* m_model;
     bool m_following = false;
     QList<Column> m_columns;

@@ -32,8 +32,22 @@ void DBRichEdit::setMaxLength(int length)
     m_maxLength = std::max(length, 0);
 }
 
+QString DBRichEdit::toPlainText() const
+{
+    upToDate();
+    return QPlainTextEdit::toPlainText();
+}
+
+// The viewport takes the paint and mouse events.
+bool DBRichEdit::viewportEvent(QEvent* event)
+{
+    upToDate();
+    return QPlainTextEdit::viewportEvent(event);
+}
+
 bool DBRichEdit::isModified() const
 {
+    upToDate();
     return document()->isModified();
 }
 

@@ -15,10 +15,14 @@ class DBRichEdit : public TextField<QPlainTextEdit, DBRichEdit> {
 public:
     explicit DBRichEdit(QWidget* parent = nullptr);
 
+    // As QPlainTextEdit's, brought up to date first.
+    QString toPlainText() const;
+
     int maxLength() const { return m_maxLength; }
     void setMaxLength(int length);
 
 protected:
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
 

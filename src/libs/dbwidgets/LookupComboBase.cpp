@@ -1,6 +1,7 @@
 #include "LookupComboBase.h"
 
 #include "FieldLink.h"
+#include "PendingRefresh.h"
 #include "RecordListModel.h"
 
 #include <dataset/DataSource.h>
@@ -16,6 +17,8 @@
 #include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QWheelEvent>
+
+#include <utility>
 
 namespace dbwidgets {
 
@@ -78,6 +81,7 @@ LookupComboBase::LookupComboBase(int dropDownCount, QWidget* parent)
     , m_data(new FieldLink(this))
     , m_list(new RecordListModel(this))
 {
+    m_pending = new PendingRefresh(this, [this] { dataset::guarded([this] { showPendingValue(); }); });
     auto* style = new ListBelowStyle;
     style->setParent(this);
     setStyle(style);
@@ -92,7 +96,13 @@ LookupComboBase::LookupComboBase(int dropDownCount, QWidget* parent)
     connect(view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { dataset::guarded([&] { follow(current); }); });
     connect(this, &QComboBox::activated, this, [this](int row) { dataset::guarded([&] { pickRow(row); }); });
-    connect(m_data, &FieldLink::changed, this, [this] { dataset::guarded([this] { showValue(false); }); });
+    connect(m_data, &FieldLink::changed, this, [this] { showValue(false); });
+}
+
+const QString& LookupComboBase::shownText() const
+{
+    m_pending->flush();
+    return m_shown;
 }
 
 dataset::DataSource* LookupComboBase::dataSource() const
@@ -151,7 +161,7 @@ void LookupComboBase::setDisplayField(const QString& name)
 
 void LookupComboBase::lookUpAgain()
 {
-    dataset::guarded([this] { showValue(true); });
+    showValue(true);
 }
 
 // Only another table, or the table opening or closing, matters here: an
@@ -172,13 +182,30 @@ dataset::Table* LookupComboBase::listTable() const
     return table && table->active() ? table : nullptr;
 }
 
-void LookupComboBase::showValue(bool again)
+QString LookupComboBase::storedValue() const
 {
     const dataset::Field* stored = m_data->field();
-    const QString value = stored ? stored->asString() : QString();
-    if (!again && m_lookedUp == value)
+    return stored ? stored->asString() : QString();
+}
+
+// A value that changes and comes back is looked up again, as it would be
+// at each change: its record may have gone meanwhile. A pending edit of the
+// list table is settled by the look-up at once, as the news comes.
+void LookupComboBase::showValue(bool again)
+{
+    if (!again && !m_lookUpAgain && m_lookedUp == storedValue())
         return;
-    m_lookedUp = value;
+    m_lookUpAgain = true;
+    m_pending->markStale();
+    if (const dataset::Table* list = listTable(); list && list->isEditing())
+        m_pending->flush();
+}
+
+void LookupComboBase::showPendingValue()
+{
+    if (!std::exchange(m_lookUpAgain, false))
+        return;
+    m_lookedUp = storedValue();
     m_shown.clear();
     update();
     if (!locateValue())
@@ -257,6 +284,7 @@ bool LookupComboBase::clearValue()
 
 void LookupComboBase::showPopup()
 {
+    m_pending->flush();
     dataset::guarded([this] {
         if (dataset::Table* list = listTable(); list && !locateValue())
             list->first();
@@ -283,6 +311,13 @@ void LookupComboBase::widenList()
     if (place.left() < screenArea.left())
         place.moveLeft(screenArea.left());
     popup->setGeometry(place);
+}
+
+bool LookupComboBase::event(QEvent* event)
+{
+    if (m_pending) // events come while the box is being made
+        m_pending->flush();
+    return QComboBox::event(event);
 }
 
 void LookupComboBase::keyPressEvent(QKeyEvent* event)

@@ -16,6 +16,7 @@ class Table;
 namespace dbwidgets {
 
 class FieldLink;
+class PendingRefresh;
 class RecordListModel;
 
 // What the look-up combos share: a data field of the edited table whose
@@ -32,6 +33,10 @@ class RecordListModel;
 // too long for the data field is refused, since a cut key would name another
 // record. Up and Down on the closed box step the list table and pick; a
 // printable key opens the list and searches it by display text.
+//
+// The stored value is looked up when the box next paints, takes an event or
+// is read, or the event loop turns, not on every step of a walk over the
+// data table.
 class LookupComboBase : public QComboBox {
     Q_OBJECT
 
@@ -52,7 +57,7 @@ public:
 
     // What the box shows: the display text of the record the stored value
     // names, or nothing.
-    const QString& shownText() const { return m_shown; }
+    const QString& shownText() const;
 
     void showPopup() override;
 
@@ -76,6 +81,7 @@ protected:
     bool clearValue();
 
     // Enter and Escape are left to the subclasses and the window.
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void initStyleOption(QStyleOptionComboBox* option) const override;
@@ -83,8 +89,11 @@ protected:
 
 private:
     dataset::Table* listTable() const;
-    // Shows the stored value afresh, when it changed or `again` asks for it.
+    QString storedValue() const;
+    // Shows the stored value afresh, when it changed or `again` asks for it,
+    // once the box is next seen or used.
     void showValue(bool again);
+    void showPendingValue();
     // Moves the list table onto the record the stored value names.
     bool locateValue();
     void pickCurrent();
@@ -95,7 +104,9 @@ private:
     void lookUpAgain();
     void widenList();
 
+    PendingRefresh* m_pending = nullptr; // first: events reach the box while the rest is made
     FieldLink* m_data;
+    bool m_lookUpAgain = false; // a look-up waits for the box to be seen or used
     RecordListModel* m_list;
     QString m_keyField;
     QString m_displayField;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FieldLink.h"
+#include "PendingRefresh.h"
 
 #include <dataset/Errors.h>
 
@@ -45,14 +46,30 @@ private:
 // selected, and the click that moved it is dropped. Going to another window,
 // a dialog or a menu neither writes nor holds: the text waits for the
 // user's return, or for the post. Leaving for good, as its window closes,
-// writes it. `Control` gives refresh(), write() and isModified().
+// writes it. The text is taken afresh when the control next paints, takes an
+// event or is read, or the event loop turns, not on every step of a walk
+// over the table. `Control` gives refresh(), write() and isModified().
 template <typename Edit, typename Control>
 class TextField : public Edit {
 public:
     dataset::DataSource* dataSource() const { return m_link->dataSource(); }
-    void setDataSource(dataset::DataSource* source) { m_link->setDataSource(source); }
+    void setDataSource(dataset::DataSource* source)
+    {
+        m_link->setDataSource(source);
+        upToDate();
+    }
     QString dataField() const { return m_link->fieldName(); }
-    void setDataField(const QString& name) { m_link->setFieldName(name); }
+    void setDataField(const QString& name)
+    {
+        m_link->setFieldName(name);
+        upToDate();
+    }
+
+    bool isReadOnly() const
+    {
+        upToDate();
+        return Edit::isReadOnly();
+    }
 
 protected:
     // The control shows the field afresh on every change of it, and writes
@@ -61,11 +78,28 @@ protected:
         : Edit(parent)
         , m_link(new FieldLink(this))
     {
-        QObject::connect(m_link, &FieldLink::changed, this, [this] { control().refresh(); });
-        m_link->setWriter([this] { control().write(); });
+        m_pending = new PendingRefresh(this, [this] { control().refresh(); });
+        QObject::connect(m_link, &FieldLink::changed, m_pending, &PendingRefresh::markStale);
+        m_link->setWriter([this] {
+            upToDate();
+            control().write();
+        });
     }
 
     FieldLink& link() const { return *m_link; }
+
+    // Shows the field as it now stands, if news of it came since.
+    void upToDate() const
+    {
+        if (m_pending) // events come while the control is being made
+            m_pending->flush();
+    }
+
+    bool event(QEvent* event) override
+    {
+        upToDate();
+        return Edit::event(event);
+    }
 
     bool focused() const { return m_focused; }
 
@@ -110,9 +144,12 @@ protected:
             event->accept();
             return true;
         }
-        if (Edit::isReadOnly() && changesText(*event) && m_link->canStartEdit() && !m_link->edit()) {
-            event->accept();
-            return true;
+        if (Edit::isReadOnly() && changesText(*event) && m_link->canStartEdit()) {
+            if (!m_link->edit()) {
+                event->accept();
+                return true;
+            }
+            upToDate(); // the key goes into the edit's text now
         }
         return false;
     }
@@ -137,6 +174,7 @@ private:
             Qt::QueuedConnection);
     }
 
+    PendingRefresh* m_pending = nullptr; // first: events reach the control while the rest is made
     FieldLink* m_link;
     bool m_focused = false;
 };
