@@ -6,6 +6,9 @@
 //   dataset_bench --walk-only --rows=100000    opens the table and walks it once, for
 //                                              measuring the process (time, memory) from outside
 
+#include <data/DataModuloForm.h>
+#include <data/TableDefinitions.h>
+
 #include <dataset/Collation.h>
 #include <dataset/Schema.h>
 #include <dataset/Table.h>
@@ -438,6 +441,171 @@ void rawFilterCount(benchmark::State& state)
     }
 }
 
+// ---- an author table of a given size, for the look-up of a book's author
+
+QString authorsFor(int rows)
+{
+    return QDir(benchDir).filePath(QStringLiteral("autores-%1/Autor.db").arg(rows));
+}
+
+QByteArray authorName(int i)
+{
+    return QByteArray(words[i % std::size(words)]) + ' ' + words[(i / 20) % std::size(words)] + " de Autor "
+        + QByteArray::number(i);
+}
+
+void generateAuthors(int rows)
+{
+    const QString path = authorsFor(rows);
+    if (QFile::exists(path))
+        return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    dataset::createTableFile(path, tables::mainTable(QStringLiteral("Autor")).schema);
+    Raw raw(path);
+    raw.exec("BEGIN");
+    Stmt insert(raw.db, "INSERT INTO Autor (Codigo, Autor) VALUES (?1, ?2)");
+    for (int i = 1; i <= rows; ++i) {
+        insert.integer(1, i);
+        insert.text(2, authorName(i));
+        insert.step();
+        insert.reset();
+    }
+    raw.exec("COMMIT");
+}
+
+// What the book window does for every book shown: find its author by name.
+void engineLocateText(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    auto table = std::make_unique<Table>(QStringLiteral("Autor"));
+    table->setDirectory(QFileInfo(authorsFor(rows)).absolutePath());
+    table->setFileName(QStringLiteral("Autor.db"));
+    table->setIndexName(QStringLiteral("Iautor"));
+    table->open();
+    std::mt19937 random(13);
+    for (auto _ : state) {
+        if (!table->locate(QStringLiteral("Autor"), QString::fromUtf8(authorName(int(random() % unsigned(rows)) + 1))))
+            state.SkipWithError("author not found");
+    }
+}
+
+void rawLocateText(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    Raw raw(authorsFor(rows));
+    Stmt seek(raw.db, "SELECT rowid, * FROM Autor WHERE Autor = ?1 COLLATE FOLD "
+                      "ORDER BY Autor COLLATE FOLD, rowid LIMIT 1");
+    std::mt19937 random(13);
+    for (auto _ : state) {
+        seek.text(1, authorName(int(random() % unsigned(rows)) + 1));
+        if (!seek.step())
+            state.SkipWithError("author not found");
+        seek.reset();
+    }
+}
+
+// ---- a whole data folder, as the program opens it
+
+constexpr int folderRows = 5000;
+
+QString folderFor()
+{
+    return QDir(benchDir).filePath(QStringLiteral("pasta-%1").arg(folderRows));
+}
+
+void generateFolder()
+{
+    const QString folder = folderFor();
+    if (QFile::exists(QDir(folder).filePath(QStringLiteral("Retirada.DB"))))
+        return;
+    QDir().mkpath(folder);
+    for (const tables::TableDefinition& definition : tables::mainTables())
+        if (!QFile::exists(QDir(folder).filePath(definition.fileName)))
+            dataset::createTableFile(QDir(folder).filePath(definition.fileName), definition.schema);
+    {
+        Raw books(QDir(folder).filePath(QStringLiteral("Livro.DB")));
+        books.exec("BEGIN");
+        Stmt insert(books.db, "INSERT INTO Livro (\"Título\", Codigo, Retirada, Contador) VALUES (?1, ?2, 0, 0)");
+        std::mt19937 random(17);
+        for (int i = 1; i <= folderRows; ++i) {
+            insert.text(1, titleFor(random));
+            insert.integer(2, i);
+            insert.step();
+            insert.reset();
+        }
+        books.exec("COMMIT");
+    }
+    {
+        Raw borrowers(QDir(folder).filePath(QStringLiteral("Cliente.DB")));
+        borrowers.exec("BEGIN");
+        Stmt insert(borrowers.db, "INSERT INTO Cliente (Nome, Ccodigo, Contador) VALUES (?1, ?2, 0)");
+        for (int i = 1; i <= folderRows; ++i) {
+            insert.text(1, "Cliente " + QByteArray::number(i));
+            insert.integer(2, i);
+            insert.step();
+            insert.reset();
+        }
+        borrowers.exec("COMMIT");
+    }
+    Raw(QDir(folder).filePath(QStringLiteral("Biblioteca.db"))).exec("INSERT INTO Biblioteca (Nome) VALUES ('Biblioteca')");
+}
+
+// A scratch copy of the folder, opened by the data module as the program opens it.
+struct ScratchFolder {
+    QString previous = QDir::currentPath();
+    std::unique_ptr<TDataModulo> module;
+
+    ScratchFolder()
+    {
+        const QString copy = QDir(benchDir).filePath(QStringLiteral("scratch-pasta"));
+        QDir(copy).removeRecursively();
+        QDir().mkpath(copy);
+        for (const tables::TableDefinition& definition : tables::mainTables())
+            QFile::copy(QDir(folderFor()).filePath(definition.fileName), QDir(copy).filePath(definition.fileName));
+        QDir::setCurrent(copy);
+        module = std::make_unique<TDataModulo>();
+    }
+    ~ScratchFolder()
+    {
+        module.reset();
+        QDir::setCurrent(previous);
+    }
+};
+
+void enginePostInFolder(benchmark::State& state)
+{
+    ScratchFolder folder;
+    TDataModulo& data = *folder.module;
+    int count = 0;
+    for (auto _ : state) {
+        data.Livro.edit();
+        data.LivroContador.setValue(++count);
+        data.Livro.post();
+    }
+}
+
+// A loan as the loan window makes it: a new loan naming a book not on loan
+// and a borrower, posted with its bookkeeping.
+void engineLoanInFolder(benchmark::State& state)
+{
+    ScratchFolder folder;
+    TDataModulo& data = *folder.module;
+    int book = 0;
+    for (auto _ : state) {
+        if (++book > folderRows) {
+            state.SkipWithError("every book is on loan");
+            break;
+        }
+        data.Retirada.insert();
+        data.RetiradaClivro.setValue(QString::number(book));
+        data.RetiradaCCliente.setValue(QString::number((book * 7) % folderRows + 1));
+        data.RetiradaDataRetirada.setValue(QDate(2026, 12, 1));
+        data.Retirada.post();
+    }
+    if (data.LivroContador.asInteger() != 1)
+        state.SkipWithError("the loan was not counted");
+}
+
 // Collects the medians of the repetitions to print them side by side.
 class PairReporter : public benchmark::ConsoleReporter {
 public:
@@ -476,6 +644,10 @@ int main(int argc, char** argv)
     }
     for (int size : sizes)
         generate(size);
+    const std::vector<int> authorSizes = {5000, 100000};
+    for (int size : authorSizes)
+        generateAuthors(size);
+    generateFolder();
     if (walkOnly) {
         auto table = openTable(fileFor(sizes.front()));
         const dataset::Field& title = table->field(QStringLiteral("Título"));
@@ -512,6 +684,25 @@ int main(int argc, char** argv)
             registered->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
         }
     }
+    const Pair locatePair{"locate by indexed text", engineLocateText, rawLocateText};
+    for (const char* side : {"engine", "raw"}) {
+        auto* registered = benchmark::RegisterBenchmark((std::string(locatePair.name) + "/" + side).c_str(),
+                                                        side[0] == 'e' ? locatePair.engine : locatePair.raw);
+        for (int size : authorSizes)
+            registered->Arg(size);
+        registered->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+    }
+    // Each changes its scratch folder: a fixed number of loans, fewer than the books.
+    const std::pair<const char*, void (*)(benchmark::State&)> folderCases[] = {
+        {"six-file folder: post", enginePostInFolder},
+        {"six-file folder: loan with bookkeeping", engineLoanInFolder},
+    };
+    for (const auto& [name, function] : folderCases)
+        benchmark::RegisterBenchmark(name, function)
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(400)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
 
     int restCount = int(rest.size());
     benchmark::Initialize(&restCount, rest.data());
@@ -530,6 +721,19 @@ int main(int argc, char** argv)
             std::printf("%-24s %10d %14.2f %14.2f %8.2f\n", pair.name, size, engine->second, raw->second,
                         engine->second / raw->second);
         }
+    }
+    for (int size : authorSizes) {
+        const std::string suffix = '/' + std::to_string(size);
+        const auto engine = reporter.medians.find(std::string(locatePair.name) + "/engine" + suffix);
+        const auto raw = reporter.medians.find(std::string(locatePair.name) + "/raw" + suffix);
+        if (engine != reporter.medians.end() && raw != reporter.medians.end())
+            std::printf("%-24s %10d %14.2f %14.2f %8.2f\n", locatePair.name, size, engine->second, raw->second,
+                        engine->second / raw->second);
+    }
+    for (const auto& [name, function] : folderCases) {
+        const auto engine = reporter.medians.find(std::string(name) + '/');
+        if (engine != reporter.medians.end())
+            std::printf("%-40s %10d %14.2f\n", name, folderRows, engine->second);
     }
     benchmark::Shutdown();
     return 0;

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <initializer_list>
+
 #include <utility>
 
 TDataModulo* DataModulo = nullptr;
@@ -215,10 +217,10 @@ TDataModulo::TDataModulo(QObject* parent)
     dsCLIENTEP.setTable(&ClienteP);
     dsCLIENTEP.setAutoEdit(true);
 
-    for (dataset::Table* table : TabelasPrincipais())
+    for (dataset::Table* table : std::initializer_list<dataset::Table*>{&Biblioteca, &Cliente, &Livro, &Autor, &Estilo, &Retirada, &LivroP, &ClienteP}) {
         table->setDirectory(m_dataDirectory);
-    LivroP.setDirectory(m_dataDirectory);
-    ClienteP.setDirectory(m_dataDirectory);
+        table->setDatabase(&m_database);
+    }
 
     DataModuloCreate();
 }
@@ -249,6 +251,11 @@ void TDataModulo::RetiradaBeforePost()
         refuseLoan(book.unknownNotice.arg(RetiradaClivro.asString()));
     if (!bringOnto(borrower, loan.borrower))
         refuseLoan(borrower.unknownNotice.arg(RetiradaCCliente.asString()));
+    // The book as stored now: another copy of the program may have lent it
+    // since it was listed. The post's transaction keeps it so until the end.
+    Livro.reread();
+    if (LivroRetirada.asBoolean())
+        refuseLoan(QStringLiteral("Este livro já está emprestado."));
 
     RetiradaRetirada.setValue(true);
     RetiradaTitulo.setValue(LivroTtulo.asString());
@@ -266,7 +273,10 @@ void TDataModulo::RetiradaAfterPost()
     const LoanParty book = bookOf(*this);
     if (!bringOnto(book, loan.book))
         throw dataset::DatabaseError(book.lostError.arg(loan.book));
+    // Counted from the stored values: a pending edit joined here may have
+    // been read before another copy of the program counted a loan.
     Livro.edit();
+    Livro.reread();
     LivroRetirada.setValue(true);
     LivroContador.setValue(LivroContador.asInteger() + 1);
     Livro.post();
@@ -275,6 +285,7 @@ void TDataModulo::RetiradaAfterPost()
     if (!bringOnto(borrower, loan.borrower))
         throw dataset::DatabaseError(borrower.lostError.arg(loan.borrower));
     Cliente.edit();
+    Cliente.reread();
     ClienteContador.setValue(ClienteContador.asInteger() + 1);
     Cliente.post();
 }

@@ -3,6 +3,7 @@
 #include "MainTable.h"
 
 #include <dataset/DataSource.h>
+#include <dataset/Database.h>
 #include <dataset/Field.h>
 #include <dataset/Table.h>
 
@@ -18,6 +19,9 @@
 class TDataModulo : public QObject {
     Q_OBJECT
 
+    // The one connection on the data folder; it outlives every table on it.
+    dataset::Database m_database;
+
 public:
     // Remembers the current directory as the data directory and opens
     // TabelasPrincipais from it.
@@ -27,16 +31,22 @@ public:
     // directory has changed.
     const QString& dataDirectory() const { return m_dataDirectory; }
 
+    // The connection every table and view of the module is open on; a
+    // dataset::Transaction on it spans every table file.
+    dataset::Database& database() { return m_database; }
+
     // Biblioteca, Cliente, Livro, Autor, Estilo, Retirada, in this order.
     std::array<dataset::Table*, 6> TabelasPrincipais();
 
     // Before a loan is posted: brings Livro and Cliente onto the book and the
     // borrower that the loan names, then marks the loan and copies the title
-    // and the name. A loan that names no existing book or borrower is refused
-    // with a notice, and nothing is changed.
+    // and the name. A loan that names no existing book or borrower, or a book
+    // that the stored record shows on loan already, is refused with a notice,
+    // and nothing is changed.
     void RetiradaBeforePost();
     // After a loan is posted: marks the book as on loan and counts the loan
-    // for the book and the borrower that RetiradaBeforePost verified.
+    // for the book and the borrower that RetiradaBeforePost verified. Both
+    // run inside the loan's transaction: a failure here takes the loan back.
     void RetiradaAfterPost();
     // Each asks "Confirma Exclusão?"; anything but OK aborts the deletion.
     void AutorBeforeDelete();

@@ -3,6 +3,7 @@
 #include "DataFolder.h"
 
 #include <BoxAnswerer.h>
+#include <FailingVfs.h>
 #include <TestApplication.h>
 
 #include <data/DataModuloForm.h>
@@ -10,7 +11,11 @@
 #include <dataset/Errors.h>
 #include <dataset/Filter.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
+
+#include <sqlite3.h>
 
 using datafolder::DataFolder;
 using testsupport::BoxAnswerer;
@@ -77,6 +82,18 @@ QString loanRecord(const char* borrower, const char* book, const char* title, co
         .arg(QString::fromUtf8(borrower), QString::fromUtf8(book), QString::fromUtf8(title), QString::fromUtf8(name));
 }
 
+// How many descriptors of this process are open on the file.
+int handlesOn(const QString& path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    int count = 0;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo& entry : descriptors.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+        if (entry.symLinkTarget() == target)
+            ++count;
+    return count;
+}
+
 } // namespace
 
 class TableRulesTest : public QObject {
@@ -98,6 +115,11 @@ private Q_SLOTS:
     void deletionAsksFirst_data();
     void deletionAsksFirst();
     void deletingUnpostedNewBookCancelsWithoutAsking();
+    void aBookLentByAnotherCopyIsRefused();
+    void countsAreRaisedFromTheStoredValues();
+    void aFailureInTheBookkeepingTakesTheLoanBack_data();
+    void aFailureInTheBookkeepingTakesTheLoanBack();
+    void everyTableIsOnOneConnection();
 
 private:
     std::unique_ptr<BoxAnswerer> m_boxes;
@@ -407,6 +429,130 @@ void TableRulesTest::deletingUnpostedNewBookCancelsWithoutAsking()
     QCOMPARE(module->Livro.recordCount(), 3);
     QCOMPARE(folder.contents(QStringLiteral("Livro.DB")).size(), 3);
     QVERIFY(m_boxes->takeSeen().isEmpty());
+}
+
+// Two copies of the program on one folder: the book list of copy A still
+// shows book 3 when copy B lends it.
+void TableRulesTest::aBookLentByAnotherCopyIsRefused()
+{
+    DataFolder folder;
+    auto copyA = folder.makeModule();
+    auto copyB = folder.makeModule();
+    enterLoan(*copyA, QStringLiteral("3"), QStringLiteral("1"));
+    enterLoan(*copyB, QStringLiteral("3"), QStringLiteral("2"));
+    copyB->Retirada.post();
+    const auto before = folder.everything();
+
+    m_boxes->ok();
+    QVERIFY_THROWS_EXCEPTION(dataset::Abort, copyA->Retirada.post());
+    const QList<BoxAnswerer::SeenBox> seen = m_boxes->takeSeen();
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen.first().text, QStringLiteral("Este livro já está emprestado."));
+    QCOMPARE(folder.everything(), before);
+    QCOMPARE(copyA->Retirada.state(), dataset::Table::State::Insert);
+    QVERIFY(copyA->RetiradaRetirada.isNull());
+    QCOMPARE(copyA->RetiradaClivro.asString(), QStringLiteral("3"));
+    copyA->Retirada.cancel();
+}
+
+// Copy B counted a loan of the borrower after copy A read the record.
+void TableRulesTest::countsAreRaisedFromTheStoredValues()
+{
+    DataFolder folder;
+    auto copyA = folder.makeModule();
+    auto copyB = folder.makeModule();
+    enterLoan(*copyA, QStringLiteral("1"), QStringLiteral("2"));
+    enterLoan(*copyB, QStringLiteral("3"), QStringLiteral("2"));
+    copyB->Retirada.post();
+    copyA->Retirada.post();
+
+    QCOMPARE(folder.contents(QStringLiteral("Retirada.DB")).size(), 2);
+    QCOMPARE(countsOf(*copyA, 1, 2).borrowerCount, 4);
+    QCOMPARE(countsOf(*copyB, 3, 2).bookCount, 1);
+}
+
+// A write that fails, or a rule that throws, anywhere in the bookkeeping:
+// the loan, the book's mark and both counters stay as they were.
+void TableRulesTest::aFailureInTheBookkeepingTakesTheLoanBack_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("borrower's journal full") << "/Cliente.DB-journal";
+    QTest::newRow("borrower's file failing at commit") << "/Cliente.DB";
+    QTest::newRow("book's file failing at commit") << "/Livro.DB";
+    QTest::newRow("loan's file full at commit") << "/Retirada.DB";
+    QTest::newRow("super-journal not written") << "/Biblioteca.db-mj*";
+    QTest::newRow("the borrower's post refused by an event") << "event";
+}
+
+void TableRulesTest::aFailureInTheBookkeepingTakesTheLoanBack()
+{
+    QFETCH(QString, failure);
+    testsupport::FailingVfs vfs;
+    DataFolder folder;
+    auto module = folder.makeModule();
+    // The book window has a pending edit of the book that the loan joins.
+    enterLoan(*module, QStringLiteral("3"), QStringLiteral("1"));
+    module->Livro.edit();
+    module->LivroLocalizacao.setValue(QStringLiteral("B-07"));
+    const auto before = folder.everything();
+    QHash<QString, QByteArray> hashes;
+    for (const tables::TableDefinition& definition : tables::mainTables()) {
+        QFile file(folder.files.path(definition.fileName));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        hashes.insert(definition.fileName, file.readAll());
+    }
+
+    if (failure == QStringLiteral("event"))
+        module->Cliente.setBeforePost([](dataset::Table&) { throw dataset::DatabaseError(QStringLiteral("recusado")); });
+    else
+        vfs.fail(testsupport::FailingVfs::Operation::Write, failure, 1, SQLITE_FULL);
+    QVERIFY_THROWS_EXCEPTION(dataset::DatabaseError, module->Retirada.post());
+    vfs.heal();
+
+    QCOMPARE(folder.everything(), before);
+    for (const tables::TableDefinition& definition : tables::mainTables()) {
+        QFile file(folder.files.path(definition.fileName));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(file.readAll() == hashes.value(definition.fileName), qPrintable(definition.fileName));
+    }
+    // Every table as it was: the loan being entered, the book's pending edit
+    // without the bookkeeping's mark and count.
+    QCOMPARE(module->Retirada.state(), dataset::Table::State::Insert);
+    QVERIFY(module->RetiradaRetirada.isNull());
+    QCOMPARE(module->Livro.state(), dataset::Table::State::Edit);
+    QCOMPARE(module->LivroLocalizacao.asString(), QStringLiteral("B-07"));
+    QVERIFY(module->LivroRetirada.isNull());
+    QVERIFY(module->LivroContador.isNull());
+    QCOMPARE(module->Cliente.state(), dataset::Table::State::Browse);
+
+    // Posted again once the failure is gone, the loan is whole.
+    module->Cliente.setBeforePost({});
+    module->Retirada.post();
+    QCOMPARE(storedLoan(folder), loanRecord("1", "3", "Iracema", "Carla Dias"));
+    const Counted counted = countsOf(*module, 3, 1);
+    QVERIFY(counted.onLoan);
+    QCOMPARE(counted.bookCount, 1);
+    QCOMPARE(counted.borrowerCount, 1);
+    QVERIFY(folder.contents(QStringLiteral("Livro.DB")).last().contains(QStringLiteral("Localizacao=B-07")));
+}
+
+void TableRulesTest::everyTableIsOnOneConnection()
+{
+    DataFolder folder;
+    auto module = folder.makeModule();
+    module->LivroP.open();
+    module->ClienteP.open();
+    for (const tables::TableDefinition& definition : tables::mainTables())
+        QCOMPARE(handlesOn(folder.files.path(definition.fileName)), 1);
+    for (dataset::Table* table : module->TabelasPrincipais())
+        table->close();
+    QVERIFY(module->database().isOpen());
+    QCOMPARE(handlesOn(folder.files.path(QStringLiteral("Livro.DB"))), 1);
+    module->LivroP.close();
+    module->ClienteP.close();
+    QVERIFY(!module->database().isOpen());
+    for (const tables::TableDefinition& definition : tables::mainTables())
+        QCOMPARE(handlesOn(folder.files.path(definition.fileName)), 0);
 }
 
 TOMARIL_TEST_MAIN(TableRulesTest)

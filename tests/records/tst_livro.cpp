@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sqlite3.h>
+
 using dbwidgets::DBNavigator;
 using dbwidgets::LookupComboBase;
 using recordwindows::Fixture;
@@ -112,6 +114,7 @@ private Q_SLOTS:
     void escapeInTheCodeCombo();
     void renamedAuthorShowsAnEmptyBox();
     void locationCutTo20();
+    void valuesThatDoNotFitShowBlankAndStay();
     void searchButtonShowsTheBookFound();
     void closingLeavesTheEditPending();
     void placementKeptBetweenOpenings();
@@ -623,6 +626,47 @@ void LivroTest::locationCutTo20()
     QCOMPARE(DataModulo->LivroLocalizacao.asString(), typed.left(20));
     QVERIFY(m_fixture->folder.contents(QStringLiteral("Livro.DB"))[4].contains(
         QStringLiteral("Localizacao=") + typed.left(20) + u'|'));
+}
+
+// Values stored by another tool in the first book by title: the window
+// opens on it, shows them blank, and an edit of another field keeps them.
+void LivroTest::valuesThatDoNotFitShowBlankAndStay()
+{
+    const QString path = m_fixture->folder.files.path(QStringLiteral("Livro.DB"));
+    {
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db,
+                              "UPDATE Livro SET Aquisicao = '5 de março', Retirada = 'sim', Contador = 2.7 "
+                              "WHERE Codigo = 2",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(db);
+    }
+    DataModulo->Livro.first();
+    QCOMPARE(DataModulo->LivroTtulo.asString(), QStringLiteral("Dom Casmurro"));
+    TLivroForm* form = open();
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->DBEdit2->text().remove(u'/').trimmed(), QString());
+    QCOMPARE(form->DBEdit3->text(), QString());
+
+    press(form, DBNavigator::Edit);
+    form->DBEdit1->setFocus();
+    QTest::keyClicks(form->DBEdit1, QStringLiteral("C-03"));
+    press(form, DBNavigator::Post);
+    QCOMPARE(DataModulo->Livro.state(), State::Browse);
+    const QString stored = m_fixture->folder.contents(QStringLiteral("Livro.DB"))[1];
+    QVERIFY2(stored.contains(QStringLiteral("Localizacao=C-03|")), qPrintable(stored));
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT quote(Aquisicao) || quote(Retirada) || quote(Contador) FROM Livro WHERE Codigo = 2",
+                       -1, &statement, nullptr);
+    QCOMPARE(sqlite3_step(statement), SQLITE_ROW);
+    QCOMPARE(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))),
+             QStringLiteral("'5 de março''sim'2.7"));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
 }
 
 void LivroTest::searchButtonShowsTheBookFound()

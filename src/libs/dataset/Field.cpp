@@ -23,7 +23,7 @@ QVariant Field::valueIn(const Row& row) const
 
 bool Field::isNull() const
 {
-    return m_table.valueAt(m_column).isNull();
+    return m_table.valueAt(m_column, false).isNull();
 }
 
 QString Field::asString() const
@@ -69,7 +69,7 @@ void Field::setValue(const QVariant& value)
 
 QString Field::displayText() const
 {
-    return value::displayText(kind(), m_mask, m_table.valueAt(m_column));
+    return value::displayText(kind(), m_mask, m_table.valueAt(m_column, false));
 }
 
 QString Field::displayText(const Row& row) const
@@ -79,7 +79,7 @@ QString Field::displayText(const Row& row) const
 
 QString Field::editText() const
 {
-    return value::editText(kind(), m_mask, m_table.valueAt(m_column));
+    return value::editText(kind(), m_mask, m_table.valueAt(m_column, false));
 }
 
 void Field::setEditText(const QString& text)

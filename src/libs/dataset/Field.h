@@ -15,7 +15,9 @@ class Row;
 class Table;
 
 // One field of a table's current record. Reads see the record being edited
-// while there is one; a blank reads as empty text, 0 or false.
+// while there is one; a blank reads as empty text, 0 or false. A stored
+// value that does not fit the field (put there by another tool) shows as
+// blank, and reading its value throws an error naming table, record and field.
 class Field {
 public:
     Field(Table& table, FieldDef def);

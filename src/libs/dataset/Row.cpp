@@ -3,6 +3,7 @@
 #include "Value_p.h"
 
 #include <bit>
+#include <limits>
 
 namespace dataset {
 
@@ -16,38 +17,133 @@ QByteArray Row::text(const Cell& cell) const
     return QByteArray::fromRawData(m_texts.constData() + cell.payload, cell.size);
 }
 
+namespace {
+
+std::optional<int> integral(double real)
+{
+    if (real != real || real < std::numeric_limits<int>::min() || real > std::numeric_limits<int>::max()
+        || real != double(std::int64_t(real)))
+        return std::nullopt;
+    return int(real);
+}
+
+std::optional<int> integral(std::int64_t number)
+{
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(number);
+}
+
+// A number written as text by another tool, read without the system's locale.
+std::optional<double> number(const QByteArray& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<QVariant> Row::decoded(size_t column, FieldKind kind) const
+{
+    const Cell& cell = m_cells[column];
+    switch (cell.type) {
+    case Cell::Type::Null:
+        return QVariant();
+    case Cell::Type::Text: {
+        const QByteArray bytes = text(cell);
+        switch (kind) {
+        case FieldKind::Text:
+            return QString::fromUtf8(bytes);
+        case FieldKind::Date: {
+            const QDate date = value::storedDate(bytes);
+            return date.isValid() ? std::optional<QVariant>(date) : std::nullopt;
+        }
+        case FieldKind::Boolean:
+            if (bytes == "1" || bytes.compare("true", Qt::CaseInsensitive) == 0)
+                return true;
+            if (bytes == "0" || bytes.compare("false", Qt::CaseInsensitive) == 0)
+                return false;
+            return std::nullopt;
+        case FieldKind::Currency:
+            if (const std::optional<double> amount = number(bytes))
+                return *amount;
+            return std::nullopt;
+        case FieldKind::AutoInc:
+        case FieldKind::Integer:
+            if (const std::optional<double> amount = number(bytes))
+                if (const std::optional<int> whole = integral(*amount))
+                    return *whole;
+            return std::nullopt;
+        }
+        return std::nullopt;
+    }
+    case Cell::Type::Integer:
+        switch (kind) {
+        case FieldKind::Text:
+            return QString::number(cell.payload);
+        case FieldKind::Date:
+            return std::nullopt;
+        case FieldKind::Boolean:
+            if (cell.payload == 0 || cell.payload == 1)
+                return cell.payload == 1;
+            return std::nullopt;
+        case FieldKind::Currency:
+            return double(cell.payload);
+        case FieldKind::AutoInc:
+        case FieldKind::Integer:
+            if (const std::optional<int> whole = integral(cell.payload))
+                return *whole;
+            return std::nullopt;
+        }
+        return std::nullopt;
+    case Cell::Type::Real: {
+        const double real = std::bit_cast<double>(cell.payload);
+        switch (kind) {
+        case FieldKind::Text:
+            return QString::number(real, 'g', 15);
+        case FieldKind::Date:
+            return std::nullopt;
+        case FieldKind::Boolean:
+            if (real == 0 || real == 1)
+                return real == 1;
+            return std::nullopt;
+        case FieldKind::Currency:
+            return real;
+        case FieldKind::AutoInc:
+        case FieldKind::Integer:
+            if (const std::optional<int> whole = integral(real))
+                return *whole;
+            return std::nullopt;
+        }
+        return std::nullopt;
+    }
+    }
+    return std::nullopt;
+}
+
 QVariant Row::value(size_t column, FieldKind kind) const
+{
+    return decoded(column, kind).value_or(QVariant());
+}
+
+bool Row::fits(size_t column, FieldKind kind) const
+{
+    return decoded(column, kind).has_value();
+}
+
+QVariant Row::stored(size_t column) const
 {
     const Cell& cell = m_cells[column];
     switch (cell.type) {
     case Cell::Type::Null:
         return {};
-    case Cell::Type::Text:
-        if (kind == FieldKind::Date) {
-            const QDate date = value::storedDate(text(cell));
-            return date.isValid() ? QVariant(date) : QVariant();
-        }
-        if (kind == FieldKind::Text)
-            return QString::fromUtf8(text(cell));
-        return value::normalized({QString(), kind, 0}, QString::fromUtf8(text(cell)));
     case Cell::Type::Integer:
-        if (kind == FieldKind::Boolean)
-            return cell.payload != 0;
-        if (kind == FieldKind::Currency)
-            return double(cell.payload);
-        if (kind == FieldKind::Text)
-            return QString::number(cell.payload);
-        return kind == FieldKind::Date ? QVariant() : QVariant(int(cell.payload));
-    case Cell::Type::Real: {
-        const double real = std::bit_cast<double>(cell.payload);
-        if (kind == FieldKind::Currency)
-            return real;
-        if (kind == FieldKind::Boolean)
-            return real != 0;
-        if (kind == FieldKind::Text)
-            return QString::number(real, 'g', 15);
-        return kind == FieldKind::Date ? QVariant() : QVariant(int(real));
-    }
+        return QVariant::fromValue(qint64(cell.payload));
+    case Cell::Type::Real:
+        return std::bit_cast<double>(cell.payload);
+    case Cell::Type::Text:
+        return QByteArray(text(cell));
     }
     return {};
 }

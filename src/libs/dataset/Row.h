@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace dataset {
@@ -17,8 +18,14 @@ public:
     std::int64_t rowid() const { return m_rowid; }
     size_t columnCount() const { return m_cells.size(); }
     bool isNull(size_t column) const;
-    // The column's value as a field of `kind` keeps it (null for blank).
+    // The column's value as a field of `kind` keeps it: null for blank, and
+    // also for a value that does not fit the kind (stored by another tool).
     QVariant value(size_t column, FieldKind kind) const;
+    // False for a stored value that a field of `kind` cannot hold.
+    bool fits(size_t column, FieldKind kind) const;
+    // The value exactly as stored: null, qint64, double or the text's bytes
+    // as a QByteArray.
+    QVariant stored(size_t column) const;
 
     // The same record with the same stored values.
     bool operator==(const Row& other) const;
@@ -35,6 +42,8 @@ private:
     };
 
     QByteArray text(const Cell& cell) const;
+    // The value as a field of `kind` keeps it; nullopt when it does not fit.
+    std::optional<QVariant> decoded(size_t column, FieldKind kind) const;
 
     std::int64_t m_rowid = 0;
     std::vector<Cell> m_cells;

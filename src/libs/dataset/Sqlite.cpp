@@ -1,7 +1,6 @@
 #include "Sqlite_p.h"
 
 #include "Collation_p.h"
-#include "Errors.h"
 
 #include <QUrl>
 
@@ -9,49 +8,46 @@
 
 namespace dataset::sqlite {
 
-namespace {
-
-QByteArray fileUri(const QString& path, Connection::Mode mode)
+Failure::Failure(int code, const QString& message)
+    : DatabaseError(message)
+    , m_code(code)
 {
-    static constexpr const char* modes[] = {"rw", "ro", "rwc"};
-    return "file:" + QUrl::toPercentEncoding(path, "/") + "?mode=" + modes[static_cast<int>(mode)];
 }
 
-} // namespace
+QByteArray fileUri(const QString& path, bool create)
+{
+    return "file:" + QUrl::toPercentEncoding(path, "/") + (create ? "?mode=rwc" : "?mode=rw");
+}
 
 Connection::Connection(const QString& path, Mode mode)
 {
-    const int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX
-        | (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
+    const int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_READWRITE
         | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
-    const int rc = sqlite3_open_v2(fileUri(path, mode).constData(), &m_db, flags, nullptr);
+    const int rc = sqlite3_open_v2(fileUri(path, mode == Mode::Create).constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        const int code = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_NOMEM;
+        const QString message = m_db ? QString::fromUtf8(sqlite3_errstr(code)) : QStringLiteral("out of memory");
         sqlite3_close(m_db);
-        throw DatabaseError(message);
+        throw Failure(code, message);
     }
-    sqlite3_extended_result_codes(m_db, 0);
+    sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 2000);
+    // Nothing a file's schema holds may run: no trigger, no view, no
+    // function that is not harmless.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     registerFoldCollation(m_db);
 }
 
 Connection::~Connection()
 {
-    m_cache.clear();
     sqlite3_close(m_db);
 }
 
 void Connection::exec(const QByteArray& sql)
 {
     check(sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr));
-}
-
-Statement& Connection::cached(const QByteArray& sql)
-{
-    auto found = m_cache.find(sql);
-    if (found == m_cache.end())
-        found = m_cache.emplace(sql, std::make_unique<Statement>(*this, sql)).first;
-    return *found->second;
 }
 
 std::int64_t Connection::lastInsertRowid() const
@@ -64,15 +60,15 @@ int Connection::changes() const
     return sqlite3_changes(m_db);
 }
 
-QString Connection::errorMessage() const
+bool Connection::inTransaction() const
 {
-    return QString::fromUtf8(sqlite3_errmsg(m_db));
+    return sqlite3_get_autocommit(m_db) == 0;
 }
 
 void Connection::check(int rc) const
 {
     if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
-        throw DatabaseError(errorMessage());
+        throw Failure(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
 }
 
 Statement::Statement(Connection& connection, const QByteArray& sql)
@@ -104,8 +100,12 @@ void Statement::bind(int index, double value)
 
 void Statement::bind(int index, const QString& value)
 {
-    const QByteArray utf8 = value.toUtf8();
-    m_connection.check(sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+    bindUtf8(index, value.toUtf8());
+}
+
+void Statement::bindUtf8(int index, const QByteArray& value)
+{
+    m_connection.check(sqlite3_bind_text(m_stmt, index, value.constData(), int(value.size()), SQLITE_TRANSIENT));
 }
 
 bool Statement::step()
@@ -115,7 +115,7 @@ bool Statement::step()
         return true;
     sqlite3_reset(m_stmt);
     if (rc != SQLITE_DONE)
-        throw DatabaseError(m_connection.errorMessage());
+        m_connection.check(rc);
     return false;
 }
 
@@ -168,6 +168,14 @@ QByteArray Statement::utf8(int column) const
     return QByteArray::fromRawData(data, sqlite3_column_bytes(m_stmt, column));
 }
 
+Statement& StatementCache::operator()(const QByteArray& sql)
+{
+    auto found = m_statements.find(sql);
+    if (found == m_statements.end())
+        found = m_statements.emplace(sql, std::make_unique<Statement>(m_connection, sql)).first;
+    return *found->second;
+}
+
 Transaction::Transaction(Connection& connection)
     : m_connection(connection)
 {
@@ -176,7 +184,7 @@ Transaction::Transaction(Connection& connection)
 
 Transaction::~Transaction()
 {
-    if (!m_done)
+    if (!m_done && m_connection.inTransaction())
         sqlite3_exec(m_connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 

@@ -2,6 +2,8 @@
 
 // Thin RAII wrappers over the SQLite C API, private to the table engine.
 
+#include "Errors.h"
+
 #include <QByteArray>
 #include <QHashFunctions>
 #include <QString>
@@ -17,9 +19,22 @@ namespace dataset::sqlite {
 
 class Statement;
 
+// A failure reported by SQLite, with its (extended) result code, so that the
+// engine can say what it means for the table at hand.
+class Failure : public DatabaseError {
+public:
+    Failure(int code, const QString& message);
+    int code() const { return m_code; }
+    int primaryCode() const { return m_code & 0xff; }
+
+private:
+    int m_code;
+};
+
 class Connection {
 public:
-    enum class Mode { ReadWrite, ReadOnly, Create };
+    // Existing: the file must exist. Create: a new file is made if need be.
+    enum class Mode { Existing, Create };
 
     Connection(const QString& path, Mode mode);
     ~Connection();
@@ -27,20 +42,20 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     void exec(const QByteArray& sql);
-    // A statement kept prepared for the connection's lifetime, keyed by its text.
-    Statement& cached(const QByteArray& sql);
     std::int64_t lastInsertRowid() const;
     int changes() const;
-    QString errorMessage() const;
+    bool inTransaction() const;
     sqlite3* handle() const { return m_db; }
 
-    // Throws DatabaseError with SQLite's message when rc is an error code.
+    // Throws Failure with SQLite's code and message when rc is an error code.
     void check(int rc) const;
 
 private:
     sqlite3* m_db = nullptr;
-    std::unordered_map<QByteArray, std::unique_ptr<Statement>> m_cache;
 };
+
+// The URI that opens an existing file, or creates it with `create`.
+QByteArray fileUri(const QString& path, bool create);
 
 class Statement {
 public:
@@ -53,6 +68,7 @@ public:
     void bind(int index, std::int64_t value);
     void bind(int index, double value);
     void bind(int index, const QString& value);
+    void bindUtf8(int index, const QByteArray& value);
     // Next row; false at the end. Resets itself at the end or on error.
     bool step();
     // Runs a statement that returns no rows.
@@ -73,6 +89,18 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
+// Statements kept prepared, keyed by their text, for as long as their owner
+// (one table file on the connection) lives.
+class StatementCache {
+public:
+    explicit StatementCache(Connection& connection) : m_connection(connection) {}
+    Statement& operator()(const QByteArray& sql);
+
+private:
+    Connection& m_connection;
+    std::unordered_map<QByteArray, std::unique_ptr<Statement>> m_statements;
+};
+
 // Resets a statement when the scope ends, so no read keeps its lock.
 class ResetOnExit {
 public:
@@ -85,7 +113,8 @@ private:
     Statement& m_statement;
 };
 
-// BEGIN IMMEDIATE ... COMMIT; rolls back in the destructor unless committed.
+// BEGIN IMMEDIATE ... COMMIT on a connection of its own (making new files);
+// rolls back in the destructor unless committed.
 class Transaction {
 public:
     explicit Transaction(Connection& connection);

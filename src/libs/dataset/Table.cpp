@@ -2,9 +2,14 @@
 
 #include "Collation_p.h"
 #include "DataSource.h"
+#include "Database.h"
 #include "Errors.h"
+#include "Sqlite_p.h"
 #include "TableFile_p.h"
+#include "TableSnapshot_p.h"
 #include "Value_p.h"
+
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,6 +40,8 @@ std::optional<Row> front(std::vector<Row>& rows)
 
 Table::Table(QString name)
     : m_name(std::move(name))
+    , m_ownDatabase(std::make_unique<Database>())
+    , m_database(m_ownDatabase.get())
 {
 }
 
@@ -42,6 +49,17 @@ Table::~Table()
 {
     for (DataSource* source : m_sources)
         source->m_table = nullptr;
+    if (m_file) {
+        m_database->leave(*this);
+        m_file.reset();
+    }
+}
+
+void Table::setDatabase(Database* database)
+{
+    if (active())
+        throw error(QStringLiteral("Cannot change the database of an open table"));
+    m_database = database ? database : m_ownDatabase.get();
 }
 
 void Table::setDirectory(const QString& directory)
@@ -85,6 +103,45 @@ DatabaseError Table::error(const QString& message) const
     return DatabaseError(m_name + QStringLiteral(": ") + message);
 }
 
+DatabaseError Table::writeError(const sqlite::Failure& failure) const
+{
+    QString cause = failure.message();
+    if (failure.code() == SQLITE_READONLY_DBMOVED || (m_file && m_file->replaced()))
+        cause = QStringLiteral("the file was replaced while the program was running; restart the program");
+    else if (failure.primaryCode() == SQLITE_BUSY || failure.primaryCode() == SQLITE_LOCKED)
+        cause = QStringLiteral("the file is in use by another program");
+    return DatabaseError(
+        QStringLiteral("Cannot write to table %1 (%2): %3.").arg(m_name, QDir::toNativeSeparators(filePath()), cause));
+}
+
+DatabaseError Table::unfitError(int column) const
+{
+    static const char* const kinds[] = {"text", "date", "integer", "integer", "boolean", "currency"};
+    const Column& target = m_file->columns()[size_t(column)];
+    const QVariant stored = m_current->stored(size_t(column));
+    const QString shown = stored.typeId() == QMetaType::QByteArray ? QString::fromUtf8(stored.toByteArray())
+                                                                   : stored.toString();
+    const std::optional<int> code = m_file->codeOf(*m_current);
+    const QString record = code ? QStringLiteral("the record with code %1").arg(*code)
+                                : QStringLiteral("record number %1").arg(m_current->rowid());
+    return error(QStringLiteral("field '%1' of %2 holds '%3', which is not a valid %4 value")
+                     .arg(target.name, record, shown, QLatin1String(kinds[int(target.kind)])));
+}
+
+// After an update or delete that found the stored record changed: the record
+// is read again, the edit keeping what was typed, and the user told.
+DatabaseError Table::changedError(const QString& operation)
+{
+    const QString where = QStringLiteral("Cannot %1 table %2 (%3): ").arg(operation, m_name, QDir::toNativeSeparators(filePath()));
+    if (!m_file->storedRow(m_current->rowid()))
+        return DatabaseError(where + QStringLiteral("another user deleted the record."));
+    const bool editing = m_state == State::Edit;
+    reread();
+    return DatabaseError(where + QStringLiteral("another user changed the record since it was read. It has been read again")
+                         + (editing ? QStringLiteral("; the changes made here are kept and can be posted again.")
+                                    : QStringLiteral(".")));
+}
+
 void Table::checkActive() const
 {
     if (!active())
@@ -107,7 +164,7 @@ void Table::open()
     try {
         if (!QFileInfo(path).isFile())
             throw DatabaseError(QStringLiteral("file not found"));
-        m_file = std::make_unique<TableFile>(path, QFileInfo(m_fileName).completeBaseName(), m_readOnly);
+        m_file = std::make_unique<TableFile>(*m_database, path, QFileInfo(m_fileName).completeBaseName());
         bindFields();
         m_file->setOrder(orderFor(m_indexName, m_indexFieldNames));
         m_masterKey = masterKey();
@@ -115,8 +172,11 @@ void Table::open()
     } catch (const DatabaseError& failure) {
         m_file.reset();
         bindFields();
-        throw DatabaseError(QStringLiteral("Cannot open table %1 (%2): %3.").arg(m_name, path, failure.message()));
+        throw DatabaseError(QStringLiteral("Cannot open table %1 (%2): %3.")
+                                .arg(m_name, QDir::toNativeSeparators(path), failure.message()));
     }
+    m_database->enlist(*this);
+    ++m_generation;
     m_state = State::Browse;
     m_modified = false;
     m_count.reset();
@@ -168,10 +228,13 @@ void Table::close()
     m_state = State::Inactive;
     m_modified = false;
     m_buffer.clear();
+    m_changed.clear();
     m_current.reset();
     m_ahead.clear();
     m_count.reset();
     m_bof = m_eof = true;
+    m_database->leave(*this);
+    ++m_generation;
     m_file.reset();
     bindFields();
     notifyState();
@@ -372,6 +435,7 @@ void Table::forgetReadAhead()
 
 void Table::moveTo(std::optional<Row> row, bool bof, bool eof)
 {
+    ++m_revision;
     const bool same = row && m_current ? *row == *m_current : row.has_value() == m_current.has_value();
     m_current = std::move(row);
     m_bof = bof;
@@ -595,8 +659,10 @@ bool Table::locate(const QString& fieldName, const QVariant& value)
 int Table::recordCount() const
 {
     checkActive();
-    if (!m_count)
+    if (!m_count) {
         m_count = m_file->count();
+        ++m_revision;
+    }
     return *m_count;
 }
 
@@ -616,6 +682,7 @@ void Table::edit()
     if (!stored)
         throw error(QStringLiteral("Record/Key deleted."));
     m_buffer = m_file->decode(*stored);
+    m_changed.assign(m_buffer.size(), false);
     m_state = State::Edit;
     m_modified = false;
     moveTo(std::move(stored), m_bof, m_eof);
@@ -628,6 +695,7 @@ void Table::insert()
     checkCanModify();
     settle();
     m_buffer.assign(m_file->columns().size(), QVariant());
+    m_changed.assign(m_buffer.size(), false);
     m_state = State::Insert;
     m_modified = false;
     notifyState();
@@ -635,27 +703,44 @@ void Table::insert()
     notify(&DataSource::recordChanged);
 }
 
+// One transaction with its events: what the handlers write commits with
+// the record or not at all, and a failure puts every table back.
 void Table::post()
 {
     checkActive();
     if (!isEditing())
         throw error(QStringLiteral("Dataset not in edit or insert mode"));
     collectUpdates();
-    if (m_beforePost)
-        m_beforePost(*this);
-    std::vector<QVariant> values = m_buffer;
-    const std::int64_t rowid = m_state == State::Insert ? m_file->insert(values) : m_current->rowid();
-    if (m_state == State::Edit)
-        m_file->update(rowid, values);
-    m_state = State::Browse;
-    m_modified = false;
-    m_buffer.clear();
-    m_count.reset();
-    resync(m_file->encode(rowid, values));
-    notifyState();
-    notify(&DataSource::datasetChanged);
-    if (m_afterPost)
-        m_afterPost(*this);
+    try {
+        Transaction transaction(*this);
+        if (m_beforePost)
+            m_beforePost(*this);
+        std::vector<QVariant> values = m_buffer;
+        std::int64_t rowid = 0;
+        if (m_state == State::Insert) {
+            rowid = m_file->insert(values);
+        } else {
+            rowid = m_current->rowid();
+            m_file->update(*m_current, values, m_changed);
+        }
+        // As stored: the columns this edit left alone hold what they held.
+        Row posted = m_file->storedRow(rowid).value_or(m_file->encode(rowid, values));
+        m_state = State::Browse;
+        m_modified = false;
+        m_buffer.clear();
+        m_changed.clear();
+        m_count.reset();
+        resync(posted);
+        notifyState();
+        notify(&DataSource::datasetChanged);
+        if (m_afterPost)
+            m_afterPost(*this);
+        transaction.commit();
+    } catch (const RecordChanged&) {
+        throw changedError(QStringLiteral("write to"));
+    } catch (const sqlite::Failure& failure) {
+        throw writeError(failure);
+    }
 }
 
 // After a post: the posted record stays current while it is visible; a
@@ -682,6 +767,7 @@ void Table::cancel()
     m_state = State::Browse;
     m_modified = false;
     m_buffer.clear();
+    m_changed.clear();
     notifyState();
     if (wasInsert)
         notify(&DataSource::datasetChanged);
@@ -698,21 +784,30 @@ void Table::remove()
     checkCanModify();
     if (!m_current)
         throw error(QStringLiteral("Cannot perform this operation on an empty dataset"));
-    if (m_beforeDelete)
-        m_beforeDelete(*this);
-    const Row doomed = *m_current;
-    std::vector<Row> neighbours = m_file->after(doomed, TableFile::Direction::Forward, 1);
-    if (neighbours.empty())
-        neighbours = m_file->after(doomed, TableFile::Direction::Backward, 1);
-    m_file->remove(doomed.rowid());
-    m_state = State::Browse;
-    m_modified = false;
-    m_buffer.clear();
-    m_count.reset();
-    const bool none = neighbours.empty();
-    jumpTo(front(neighbours), none, none);
-    notifyState();
-    notify(&DataSource::datasetChanged);
+    try {
+        Transaction transaction(*this);
+        if (m_beforeDelete)
+            m_beforeDelete(*this);
+        const Row doomed = *m_current;
+        std::vector<Row> neighbours = m_file->after(doomed, TableFile::Direction::Forward, 1);
+        if (neighbours.empty())
+            neighbours = m_file->after(doomed, TableFile::Direction::Backward, 1);
+        m_file->remove(doomed);
+        m_state = State::Browse;
+        m_modified = false;
+        m_buffer.clear();
+        m_changed.clear();
+        m_count.reset();
+        const bool none = neighbours.empty();
+        jumpTo(front(neighbours), none, none);
+        notifyState();
+        notify(&DataSource::datasetChanged);
+        transaction.commit();
+    } catch (const RecordChanged&) {
+        throw changedError(QStringLiteral("delete from"));
+    } catch (const sqlite::Failure& failure) {
+        throw writeError(failure);
+    }
 }
 
 void Table::settle()
@@ -724,6 +819,83 @@ void Table::settle()
         post();
     else
         cancel();
+}
+
+void Table::reread()
+{
+    checkActive();
+    if (m_state == State::Insert || !m_current)
+        return;
+    std::optional<Row> stored = m_file->storedRow(m_current->rowid());
+    if (!stored)
+        throw error(QStringLiteral("Record/Key deleted."));
+    if (m_state == State::Edit) {
+        std::vector<QVariant> fresh = m_file->decode(*stored);
+        for (size_t i = 0; i < fresh.size(); ++i)
+            if (m_changed[i])
+                fresh[i] = m_buffer[i];
+        m_buffer = std::move(fresh);
+    }
+    m_current = std::move(stored);
+    ++m_revision;
+    notify(&DataSource::recordChanged);
+}
+
+std::unique_ptr<TableSnapshot> Table::snapshot() const
+{
+    auto taken = std::make_unique<TableSnapshot>();
+    taken->table = const_cast<Table*>(this);
+    taken->generation = m_generation;
+    taken->revision = m_revision;
+    taken->state = m_state;
+    taken->modified = m_modified;
+    taken->current = m_current;
+    taken->buffer = m_buffer;
+    taken->changed = m_changed;
+    taken->bof = m_bof;
+    taken->eof = m_eof;
+    taken->indexName = m_indexName;
+    taken->indexFieldNames = m_indexFieldNames;
+    taken->filter = m_filter;
+    taken->masterKey = m_masterKey;
+    taken->count = m_count;
+    return taken;
+}
+
+// Puts the table back as a transaction that rolled back found it, unless
+// nothing changed since; false when nothing needed putting back. The bound
+// controls are told afterwards (notifyRestored), once every table is back.
+bool Table::restore(const TableSnapshot& taken) noexcept
+{
+    if (taken.revision == m_revision || taken.generation != m_generation || !active())
+        return false;
+    m_state = taken.state;
+    m_modified = taken.modified;
+    m_current = taken.current;
+    m_buffer = taken.buffer;
+    m_changed = taken.changed;
+    m_bof = taken.bof;
+    m_eof = taken.eof;
+    m_indexName = taken.indexName;
+    m_indexFieldNames = taken.indexFieldNames;
+    m_filter = taken.filter;
+    m_masterKey = taken.masterKey;
+    m_count = taken.count;
+    forgetReadAhead();
+    guarded([this] {
+        m_file->setOrder(orderFor(m_indexName, m_indexFieldNames));
+        applyVisibility();
+    });
+    return true;
+}
+
+void Table::notifyRestored() noexcept
+{
+    guarded([this] {
+        notifyState();
+        notify(&DataSource::datasetChanged);
+        notify(&DataSource::recordChanged);
+    });
 }
 
 void Table::rejectUpdate(std::exception_ptr error)
@@ -759,10 +931,13 @@ Field& Table::field(const QString& name) const
     throw error(QStringLiteral("Field '%1' not found").arg(name));
 }
 
-QVariant Table::valueAt(int column) const
+QVariant Table::valueAt(int column, bool checked) const
 {
     if (!active() || column < 0)
         return {};
+    const bool stored = m_state != State::Insert && m_current && (m_state == State::Browse || !m_changed[size_t(column)]);
+    if (checked && stored && !m_current->fits(size_t(column), m_file->columns()[size_t(column)].kind))
+        throw unfitError(column);
     if (isEditing())
         return m_buffer[size_t(column)];
     return m_current ? m_current->value(size_t(column), m_file->columns()[size_t(column)].kind) : QVariant();
@@ -780,7 +955,9 @@ void Table::write(Field& target, const QVariant& value)
     if (slot == normalized && slot.isNull() == normalized.isNull())
         return;
     slot = std::move(normalized);
+    m_changed[size_t(target.m_column)] = true;
     m_modified = true;
+    ++m_revision;
     for (size_t i = 0; i < m_sources.size(); ++i)
         Q_EMIT m_sources[i]->fieldChanged(&target);
 }
@@ -800,6 +977,7 @@ void Table::detach(DataSource* source) noexcept
 template <typename Signal>
 void Table::notify(Signal signal)
 {
+    ++m_revision;
     // By index: a handler may attach or detach sources meanwhile.
     for (size_t i = 0; i < m_sources.size(); ++i)
         Q_EMIT(m_sources[i]->*signal)();

@@ -22,9 +22,16 @@ class QObject;
 
 namespace dataset {
 
+class Database;
 class DataSource;
 class TableFile;
+class TableSnapshot;
+class Transaction;
 struct IndexInfo;
+
+namespace sqlite {
+class Failure;
+}
 
 // A table component: one file, one cursor. Everything bound to it shares
 // that cursor, its current index, its filter and its edit state.
@@ -51,6 +58,10 @@ public:
     QString filePath() const;
     void setReadOnly(bool readOnly);
     bool readOnly() const { return m_readOnly; }
+    // The connection the table opens its file on (see Database); without
+    // one the table has a database of its own. Fixed while the table is open.
+    void setDatabase(Database* database);
+    Database& database() const { return *m_database; }
 
     // A persistent field, bound to the file's column of the same name when
     // the table opens. A table without persistent fields offers every column.
@@ -87,13 +98,23 @@ public:
     // On an empty view, edit() inserts.
     void edit();
     void insert();
+    // One transaction with the events (see Transaction): what beforePost and
+    // afterPost write commits with the record, or nothing does. An edit
+    // writes the fields it changed, provided they and the record's code
+    // still hold what was read; else it is refused, the record read again
+    // and the changes kept for another post.
     void post();
     void cancel();
     // Deleting a record being inserted cancels it; otherwise moves to the
-    // next record (the previous one when it was the last).
+    // next record (the previous one when it was the last). Refused, like a
+    // post, when the stored record is no longer the one read.
     void remove();
     // Posts a modified pending edit, cancels an unmodified one.
     void settle();
+    // Reads the current record again from the file; while it is being
+    // edited, the fields this edit changed keep their new values. Throws
+    // when the record is no longer stored.
+    void reread();
     // For a bound control that cannot write what it holds when asked through
     // DataSource::updateRecord: the post or settle under way fails with this
     // error instead of going on without the control's value.
@@ -161,12 +182,22 @@ public:
 private:
     friend class Field;
     friend class DataSource;
-    QVariant valueAt(int column) const;
+    friend class Database;
+    friend class Transaction;
+    // The value of a column of the current record; `checked` throws for a
+    // stored value that does not fit the field, which reads as blank otherwise.
+    QVariant valueAt(int column, bool checked = true) const;
     void write(Field& field, const QVariant& value);
     void attach(DataSource* source);
     void detach(DataSource* source) noexcept;
 
     DatabaseError error(const QString& message) const;
+    DatabaseError writeError(const sqlite::Failure& failure) const;
+    DatabaseError unfitError(int column) const;
+    DatabaseError changedError(const QString& operation);
+    std::unique_ptr<TableSnapshot> snapshot() const;
+    bool restore(const TableSnapshot& snapshot) noexcept;
+    void notifyRestored() noexcept;
     void checkActive() const;
     void checkCanModify() const;
     void bindFields();
@@ -210,11 +241,16 @@ private:
     std::vector<DataSource*> m_sources;
     std::exception_ptr m_rejectedUpdate;
 
+    std::unique_ptr<Database> m_ownDatabase;
+    Database* m_database = nullptr;
     std::unique_ptr<TableFile> m_file;
+    std::uint64_t m_generation = 0; // counts opens and closes
+    mutable std::uint64_t m_revision = 0; // counts changes anyone could see
     State m_state = State::Inactive;
     bool m_modified = false;
-    std::optional<Row> m_current;
+    std::optional<Row> m_current; // while editing: the record as read when the edit began
     std::vector<QVariant> m_buffer; // the record being edited or inserted, a value per column
+    std::vector<bool> m_changed; // the columns this edit wrote
     std::deque<Row> m_ahead; // read-ahead in the direction of the last steps
     bool m_aheadForward = true;
     int m_batch = 0;

@@ -1,5 +1,6 @@
 #include "TableFile_p.h"
 
+#include "Database.h"
 #include "Errors.h"
 #include "Sql_p.h"
 #include "Sqlite_p.h"
@@ -34,57 +35,124 @@ Condition conjunction(const std::vector<Condition>& parts)
 
 } // namespace
 
-TableFile::TableFile(const QString& path, const QString& table, bool readOnly)
-    : m_db(std::make_unique<sqlite::Connection>(path, readOnly ? sqlite::Connection::Mode::ReadOnly
-                                                               : sqlite::Connection::Mode::ReadWrite))
-    , m_table(sql::quoted(table))
+TableFile::Lease::Lease(Database& on, const QString& path, const QString& table)
+    : database(on)
+    , name(on.acquire(path, table))
+{
+}
+
+TableFile::Lease::~Lease()
+{
+    database.release(name);
+}
+
+TableFile::TableFile(Database& database, const QString& path, const QString& table)
+    : m_schema(database, path, table)
+    , m_db(database.connection())
+    , m_cached(std::make_unique<sqlite::StatementCache>(m_db))
+    , m_prefix(sql::quoted(QString::fromUtf8(m_schema.name)) + '.')
+    , m_table(m_prefix + sql::quoted(table))
 {
     try {
-        m_db->exec("SELECT count(*) FROM sqlite_schema");
-    } catch (const DatabaseError& error) {
-        throw DatabaseError(QStringLiteral("not a table file (%1)").arg(error.message()));
-    }
-    // A larger page cache than SQLite's 2 MB keeps a walk through a large
-    // table in index order from reading the same pages again and again.
-    m_db->exec("PRAGMA cache_size = -32768");
+        checkSchema(table);
 
-    sqlite::Statement columns(*m_db, "PRAGMA table_info(" + m_table + ')');
-    while (columns.step()) {
-        Column column{columns.text(1), sql::quoted(columns.text(1)), FieldKind::Text, 0};
-        if (!parseColumnType(columns.text(2), column.kind, column.size))
-            throw DatabaseError(
-                QStringLiteral("column '%1' has a type that is not a field kind: %2").arg(column.name, columns.text(2)));
-        m_columnList += (m_columnList.isEmpty() ? "" : ", ") + column.quoted;
-        m_columns.push_back(std::move(column));
-    }
-    if (m_columns.empty())
-        throw DatabaseError(QStringLiteral("the file holds no table named '%1'").arg(table));
-
-    sqlite::Statement indexes(*m_db, "PRAGMA index_list(" + m_table + ')');
-    QStringList names;
-    while (indexes.step())
-        names << indexes.text(1);
-    for (const QString& name : names) {
-        IndexInfo index{name, {}};
-        bool plain = true;
-        sqlite::Statement keys(*m_db, "PRAGMA index_xinfo(" + sql::quoted(name) + ')');
-        while (keys.step()) {
-            if (keys.int64(5) == 0)
-                continue;
-            if (keys.int64(1) < 0)
-                plain = false;
-            const QString collation = keys.text(4);
-            index.keys.push_back({int(keys.int64(1)), keys.int64(3) != 0,
-                                  collation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) == 0
-                                      ? QByteArray()
-                                      : collation.toUtf8()});
+        sqlite::Statement columns(m_db, "PRAGMA " + m_prefix + "table_info(" + sql::quoted(table) + ')');
+        while (columns.step()) {
+            Column column{columns.text(1), sql::quoted(columns.text(1)), FieldKind::Text, 0};
+            if (!parseColumnType(columns.text(2), column.kind, column.size))
+                throw DatabaseError(QStringLiteral("column '%1' has a type that is not a field kind: %2")
+                                        .arg(column.name, columns.text(2)));
+            m_columnList += (m_columnList.isEmpty() ? "" : ", ") + column.quoted;
+            m_columns.push_back(std::move(column));
         }
-        if (plain)
+
+        sqlite::Statement indexes(m_db, "PRAGMA " + m_prefix + "index_list(" + sql::quoted(table) + ')');
+        QStringList names;
+        while (indexes.step()) {
+            if (indexes.int64(4) != 0)
+                throw DatabaseError(
+                    QStringLiteral("the index '%1' is partial, which a table file must not hold").arg(indexes.text(1)));
+            names << indexes.text(1);
+        }
+        for (const QString& name : names) {
+            IndexInfo index{name, {}};
+            sqlite::Statement keys(m_db, "PRAGMA " + m_prefix + "index_xinfo(" + sql::quoted(name) + ')');
+            while (keys.step()) {
+                if (keys.int64(5) == 0)
+                    continue;
+                if (keys.int64(1) < 0)
+                    throw DatabaseError(
+                        QStringLiteral("the index '%1' is on an expression, which a table file must not hold").arg(name));
+                const QString collation = keys.text(4);
+                index.keys.push_back({int(keys.int64(1)), keys.int64(3) != 0,
+                                      collation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) == 0
+                                          ? QByteArray()
+                                          : collation.toUtf8()});
+            }
             m_indexes.push_back(std::move(index));
+        }
+    } catch (const sqlite::Failure& failure) {
+        throw DatabaseError(openFailureCause(failure, path));
     }
 }
 
+// Reads the schema's entries as stored, which runs nothing of them; the
+// file may hold its table, its indexes and SQLite's own tables only.
+void TableFile::checkSchema(const QString& table)
+{
+    sqlite::Statement entries(m_db, "SELECT type, name, tbl_name, sql FROM " + m_prefix + "sqlite_schema");
+    bool found = false;
+    QString foreign; // a trigger, a view, a virtual table...
+    QString otherTable;
+    while (entries.step()) {
+        const QString type = entries.text(0);
+        const QString name = entries.text(1);
+        const bool virtualTable =
+            entries.text(3).trimmed().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive);
+        const bool isTable = type == QLatin1String("table") && !virtualTable;
+        if (isTable && name.compare(table, Qt::CaseInsensitive) == 0) {
+            found = true;
+        } else if (isTable) {
+            if (name.compare(QLatin1String("sqlite_stat1"), Qt::CaseInsensitive) != 0
+                && name.compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) != 0 && otherTable.isEmpty())
+                otherTable = QStringLiteral("another table ('%1')").arg(name);
+        } else if (type != QLatin1String("index") || entries.text(2).compare(table, Qt::CaseInsensitive) != 0) {
+            const QString what = virtualTable          ? QStringLiteral("a virtual table")
+                : type == QLatin1String("index")       ? QStringLiteral("an index of another table")
+                : type == QLatin1String("view")        ? QStringLiteral("a view")
+                : type == QLatin1String("trigger")     ? QStringLiteral("a trigger")
+                                                       : type;
+            if (foreign.isEmpty())
+                foreign = QStringLiteral("%1 ('%2')").arg(what, name);
+        }
+    }
+    const QString refusal = QStringLiteral("the file holds %1, which a table file must not hold");
+    if (!foreign.isEmpty())
+        throw DatabaseError(refusal.arg(foreign));
+    if (!found)
+        throw DatabaseError(QStringLiteral("the file holds no table named '%1'").arg(table));
+    if (!otherTable.isEmpty())
+        throw DatabaseError(refusal.arg(otherTable));
+}
+
 TableFile::~TableFile() = default;
+
+void TableFile::claim()
+{
+    if (!m_schema.database.claimFor(m_schema.name))
+        return;
+    try {
+        (*m_cached)("DELETE FROM " + m_table + " WHERE 0").run();
+    } catch (...) {
+        m_schema.database.unclaim(m_schema.name);
+        throw;
+    }
+}
+
+bool TableFile::replaced() const
+{
+    return m_schema.database.replaced(m_schema.name);
+}
 
 void TableFile::setOrder(const IndexInfo& order)
 {
@@ -205,9 +273,10 @@ std::vector<const Condition*> TableFile::visibleAnd(const Condition* position) c
 
 std::vector<Row> TableFile::readOne(const Condition* position, Direction direction, int limit)
 {
+    claim();
     const std::vector<const Condition*> conditions = visibleAnd(position);
 
-    sqlite::Statement& statement = m_db->cached(selectSql(conditions, direction));
+    sqlite::Statement& statement = (*m_cached)(selectSql(conditions, direction));
     sqlite::ResetOnExit resetting(statement);
     int index = 1;
     bindAll(statement, conditions, index);
@@ -308,8 +377,17 @@ std::optional<Row> TableFile::withKey(const QVariantList& values)
 std::optional<Row> TableFile::withValue(int column, const QVariant& value)
 {
     const Column& target = m_columns[size_t(column)];
+    // Compared in the collation of an index that the column leads, so the
+    // index finds it; ours is equal only for identical texts.
+    QByteArray compared = target.quoted;
+    for (const IndexInfo& index : m_indexes) {
+        if (!index.keys.empty() && index.keys.front().column == column && !index.keys.front().collation.isEmpty()) {
+            compared += " COLLATE " + index.keys.front().collation;
+            break;
+        }
+    }
     const Condition equals = value.isNull() ? Condition{target.quoted + " IS NULL", {}}
-                                            : Condition{target.quoted + " = ?", {{target.kind, value}}};
+                                            : Condition{compared + " = ?", {{target.kind, value}}};
     std::vector<Row> rows = readOne(&equals, Direction::Forward, 1);
     if (rows.empty())
         return std::nullopt;
@@ -327,7 +405,8 @@ std::optional<Row> TableFile::visibleRow(std::int64_t rowid)
 
 std::optional<Row> TableFile::storedRow(std::int64_t rowid)
 {
-    sqlite::Statement& statement = m_db->cached("SELECT rowid, " + m_columnList + " FROM " + m_table + " WHERE rowid = ?");
+    claim();
+    sqlite::Statement& statement = (*m_cached)("SELECT rowid, " + m_columnList + " FROM " + m_table + " WHERE rowid = ?");
     sqlite::ResetOnExit resetting(statement);
     statement.bind(1, rowid);
     if (!statement.step())
@@ -337,8 +416,9 @@ std::optional<Row> TableFile::storedRow(std::int64_t rowid)
 
 int TableFile::countWhere(const Condition* position)
 {
+    claim();
     const std::vector<const Condition*> conditions = visibleAnd(position);
-    sqlite::Statement& statement = m_db->cached("SELECT count(*) FROM " + m_table + whereSql(conditions));
+    sqlite::Statement& statement = (*m_cached)("SELECT count(*) FROM " + m_table + whereSql(conditions));
     sqlite::ResetOnExit resetting(statement);
     int index = 1;
     bindAll(statement, conditions, index);
@@ -361,8 +441,9 @@ int TableFile::countBefore(const Row& row)
 
 std::vector<Row> TableFile::slice(int offset, int limit)
 {
+    claim();
     const std::vector<const Condition*> conditions = visibleAnd(nullptr);
-    sqlite::Statement& statement = m_db->cached(selectSql(conditions, Direction::Forward) + " OFFSET ?");
+    sqlite::Statement& statement = (*m_cached)(selectSql(conditions, Direction::Forward) + " OFFSET ?");
     sqlite::ResetOnExit resetting(statement);
     int index = 1;
     bindAll(statement, conditions, index);
@@ -376,8 +457,9 @@ std::vector<Row> TableFile::slice(int offset, int limit)
 
 std::vector<Row> TableFile::sliceBackward(int offset, int limit)
 {
+    claim();
     const std::vector<const Condition*> conditions = visibleAnd(nullptr);
-    sqlite::Statement& statement = m_db->cached(selectSql(conditions, Direction::Backward) + " OFFSET ?");
+    sqlite::Statement& statement = (*m_cached)(selectSql(conditions, Direction::Backward) + " OFFSET ?");
     sqlite::ResetOnExit resetting(statement);
     int index = 1;
     bindAll(statement, conditions, index);
@@ -399,13 +481,13 @@ int TableFile::autoIncColumn() const
 
 std::int64_t TableFile::insert(std::vector<QVariant>& values)
 {
-    sqlite::Transaction transaction(*m_db);
+    claim();
     const int numbered = autoIncColumn();
     std::int64_t number = 0;
     if (numbered >= 0) {
-        sqlite::Statement& given = m_db->cached("PRAGMA user_version");
+        sqlite::Statement& given = (*m_cached)("PRAGMA " + m_prefix + "user_version");
         sqlite::Statement& highest =
-            m_db->cached("SELECT max(" + m_columns[size_t(numbered)].quoted + ") FROM " + m_table);
+            (*m_cached)("SELECT max(" + m_columns[size_t(numbered)].quoted + ") FROM " + m_table);
         {
             sqlite::ResetOnExit resetting(given);
             given.step();
@@ -423,42 +505,95 @@ std::int64_t TableFile::insert(std::vector<QVariant>& values)
     for (size_t i = 0; i < m_columns.size(); ++i)
         placeholders += i ? ", ?" : "?";
     sqlite::Statement& statement =
-        m_db->cached("INSERT INTO " + m_table + " (" + m_columnList + ") VALUES (" + placeholders + ')');
+        (*m_cached)("INSERT INTO " + m_table + " (" + m_columnList + ") VALUES (" + placeholders + ')');
     for (size_t i = 0; i < m_columns.size(); ++i)
         value::bind(statement, int(i) + 1, m_columns[i].kind, values[i]);
     statement.run();
-    const std::int64_t rowid = m_db->lastInsertRowid();
+    const std::int64_t rowid = m_db.lastInsertRowid();
     if (numbered >= 0)
-        m_db->exec("PRAGMA user_version = " + QByteArray::number(number));
-    transaction.commit();
+        m_db.exec("PRAGMA " + m_prefix + "user_version = " + QByteArray::number(number));
     return rowid;
 }
 
-void TableFile::update(std::int64_t rowid, const std::vector<QVariant>& values)
+// The column still holds the bytes it held when read: NULL-safe, and
+// compared as stored, without a collation that would let another text pass.
+QByteArray TableFile::storedEqual(size_t column) const
 {
+    return m_columns[column].quoted + " IS ? COLLATE BINARY";
+}
+
+void TableFile::bindStored(sqlite::Statement& statement, int index, const Row& row, size_t column) const
+{
+    const QVariant stored = row.stored(column);
+    switch (stored.typeId()) {
+    case QMetaType::LongLong:
+        statement.bind(index, std::int64_t(stored.toLongLong()));
+        break;
+    case QMetaType::Double:
+        statement.bind(index, stored.toDouble());
+        break;
+    case QMetaType::QByteArray:
+        statement.bindUtf8(index, stored.toByteArray());
+        break;
+    default:
+        statement.bindNull(index);
+    }
+}
+
+void TableFile::update(const Row& read, const std::vector<QVariant>& values, const std::vector<bool>& changed)
+{
+    claim();
     QByteArray assignments;
+    QByteArray checks = "rowid = ?";
     std::vector<size_t> written;
     for (size_t i = 0; i < m_columns.size(); ++i) {
-        if (m_columns[i].kind == FieldKind::AutoInc)
+        if (!changed[i] || m_columns[i].kind == FieldKind::AutoInc)
             continue;
         assignments += (assignments.isEmpty() ? "" : ", ") + m_columns[i].quoted + " = ?";
+        checks += " AND " + storedEqual(i);
         written.push_back(i);
     }
-    sqlite::Statement& statement = m_db->cached("UPDATE " + m_table + " SET " + assignments + " WHERE rowid = ?");
+    if (written.empty())
+        return;
+    const int code = autoIncColumn();
+    if (code >= 0)
+        checks += " AND " + storedEqual(size_t(code));
+    sqlite::Statement& statement = (*m_cached)("UPDATE " + m_table + " SET " + assignments + " WHERE " + checks);
     int index = 1;
     for (size_t column : written)
         value::bind(statement, index++, m_columns[column].kind, values[column]);
-    statement.bind(index, rowid);
+    statement.bind(index++, read.rowid());
+    for (size_t column : written)
+        bindStored(statement, index++, read, column);
+    if (code >= 0)
+        bindStored(statement, index, read, size_t(code));
     statement.run();
-    if (m_db->changes() != 1)
-        throw DatabaseError(QStringLiteral("Record/Key deleted."));
+    if (m_db.changes() != 1)
+        throw RecordChanged();
 }
 
-void TableFile::remove(std::int64_t rowid)
+void TableFile::remove(const Row& read)
 {
-    sqlite::Statement& statement = m_db->cached("DELETE FROM " + m_table + " WHERE rowid = ?");
-    statement.bind(1, rowid);
+    claim();
+    QByteArray checks = "rowid = ?";
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        checks += " AND " + storedEqual(i);
+    sqlite::Statement& statement = (*m_cached)("DELETE FROM " + m_table + " WHERE " + checks);
+    statement.bind(1, read.rowid());
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        bindStored(statement, int(i) + 2, read, i);
     statement.run();
+    if (m_db.changes() != 1)
+        throw RecordChanged();
+}
+
+std::optional<int> TableFile::codeOf(const Row& row) const
+{
+    const int code = autoIncColumn();
+    if (code < 0)
+        return std::nullopt;
+    const QVariant value = row.value(size_t(code), FieldKind::AutoInc);
+    return value.isNull() ? std::nullopt : std::optional<int>(value.toInt());
 }
 
 } // namespace dataset

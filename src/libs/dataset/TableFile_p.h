@@ -18,10 +18,21 @@
 
 namespace dataset {
 
+class Database;
+
 namespace sqlite {
 class Connection;
+class Failure;
 class Statement;
+class StatementCache;
 } // namespace sqlite
+
+// Why a file could not be opened, from SQLite's failure.
+QString openFailureCause(const sqlite::Failure& failure, const QString& path);
+
+// Thrown by an update or delete that found the stored record changed (or
+// gone) since it was read.
+struct RecordChanged {};
 
 struct Column {
     QString name;
@@ -50,9 +61,15 @@ class TableFile {
 public:
     enum class Direction { Forward, Backward };
 
-    // Opens and checks the file; throws DatabaseError saying what is wrong.
-    TableFile(const QString& path, const QString& table, bool readOnly);
+    // Opens the file on the database and checks it; throws DatabaseError
+    // saying what is wrong. Nothing of the file is run.
+    TableFile(Database& database, const QString& path, const QString& table);
     ~TableFile();
+    TableFile(const TableFile&) = delete;
+    TableFile& operator=(const TableFile&) = delete;
+
+    // Whether the file was replaced since it was opened.
+    bool replaced() const;
 
     const std::vector<Column>& columns() const { return m_columns; }
     const std::vector<IndexInfo>& indexes() const { return m_indexes; }
@@ -84,9 +101,16 @@ public:
 
     // Writes a new record, a value per column; numbers the auto-increment
     // column, if any, one above the highest number the file has ever given out.
+    // Runs inside the caller's transaction.
     std::int64_t insert(std::vector<QVariant>& values);
-    void update(std::int64_t rowid, const std::vector<QVariant>& values);
-    void remove(std::int64_t rowid);
+    // Writes the columns marked `changed` of the record as it was read,
+    // provided those columns and the record's code still hold what was read;
+    // else throws RecordChanged.
+    void update(const Row& read, const std::vector<QVariant>& values, const std::vector<bool>& changed);
+    // Deletes the record provided every column still holds what was read.
+    void remove(const Row& read);
+    // The number of the auto-increment column's value in `row`, if the table has one.
+    std::optional<int> codeOf(const Row& row) const;
 
     // A row's values decoded, and values as a row.
     std::vector<QVariant> decode(const Row& row) const;
@@ -109,8 +133,29 @@ private:
     void bindAll(sqlite::Statement& statement, const std::vector<const Condition*>& conditions, int& index) const;
     Row rowFrom(const sqlite::Statement& statement) const;
     int autoIncColumn() const;
+    // Inside a transaction, takes the file's write lock before its first
+    // read, waiting out another writer: a lock taken only at the first write
+    // after a read fails at once instead of waiting.
+    void claim();
+    void checkSchema(const QString& table);
+    void bindStored(sqlite::Statement& statement, int index, const Row& row, size_t column) const;
+    QByteArray storedEqual(size_t column) const;
 
-    std::unique_ptr<sqlite::Connection> m_db;
+    // Holds the file's schema on the database until the table file closes.
+    class Lease {
+    public:
+        Lease(Database& database, const QString& path, const QString& table);
+        ~Lease();
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        Database& database;
+        const QByteArray name;
+    };
+
+    Lease m_schema;
+    sqlite::Connection& m_db;
+    std::unique_ptr<sqlite::StatementCache> m_cached;
+    QByteArray m_prefix; // the schema, quoted, with its dot
     QByteArray m_table;
     std::vector<Column> m_columns;
     std::vector<IndexInfo> m_indexes;

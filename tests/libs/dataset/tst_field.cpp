@@ -6,7 +6,10 @@
 #include <dataset/Errors.h>
 #include <dataset/Table.h>
 
+#include <QFile>
 #include <QTest>
+
+#include <sqlite3.h>
 
 using dataset::DatabaseError;
 using dataset::FieldKind;
@@ -48,6 +51,15 @@ struct Ficha {
     dataset::Field& field(const char* name) { return table.field(QLatin1String(name)); }
 };
 
+// Stores a value the way another tool would, past the engine.
+void storeRaw(const QString& path, const QByteArray& assignment)
+{
+    sqlite3* db = nullptr;
+    QVERIFY(sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "UPDATE Ficha SET " + assignment, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
 } // namespace
 
 class FieldTest : public QObject {
@@ -71,6 +83,8 @@ private Q_SLOTS:
     void valuesSurviveStorage();
     void maskFormatting_data();
     void maskFormatting();
+    void storedValuesThatDoNotFitReadAsBlank_data();
+    void storedValuesThatDoNotFitReadAsBlank();
 };
 
 void FieldTest::blankValues()
@@ -346,6 +360,81 @@ void FieldTest::maskFormatting()
     QFETCH(QString, stored);
     QFETCH(QString, shown);
     QCOMPARE(dataset::EditMask(mask).format(stored), shown);
+}
+
+// Shown blank, and an error naming table, record and field only when the
+// program uses the value itself.
+void FieldTest::storedValuesThatDoNotFitReadAsBlank_data()
+{
+    QTest::addColumn<QByteArray>("assignment");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("text in a counter") << QByteArray("Contador = 'abc'") << "Contador"
+                                       << "Ficha: field 'Contador' of the record with code 1 holds 'abc', which is not "
+                                          "a valid integer value";
+    QTest::newRow("number beyond 32 bits") << QByteArray("Contador = 5000000000") << "Contador"
+                                           << "Ficha: field 'Contador' of the record with code 1 holds '5000000000', "
+                                              "which is not a valid integer value";
+    QTest::newRow("fraction in a counter") << QByteArray("Contador = 2.7") << "Contador"
+                                           << "Ficha: field 'Contador' of the record with code 1 holds '2.7', which is "
+                                              "not a valid integer value";
+    QTest::newRow("date in another format") << QByteArray("Nascimento = '06/05/2024'") << "Nascimento"
+                                            << "Ficha: field 'Nascimento' of the record with code 1 holds "
+                                               "'06/05/2024', which is not a valid date value";
+    QTest::newRow("number as a date") << QByteArray("Nascimento = 20240506") << "Nascimento"
+                                      << "Ficha: field 'Nascimento' of the record with code 1 holds '20240506', which "
+                                         "is not a valid date value";
+    QTest::newRow("text in a flag") << QByteArray("Retirada = 'sim'") << "Retirada"
+                                    << "Ficha: field 'Retirada' of the record with code 1 holds 'sim', which is not a "
+                                       "valid boolean value";
+    QTest::newRow("text in an amount") << QByteArray("Valor = 'caro'") << "Valor"
+                                       << "Ficha: field 'Valor' of the record with code 1 holds 'caro', which is not a "
+                                          "valid currency value";
+}
+
+void FieldTest::storedValuesThatDoNotFitReadAsBlank()
+{
+    QFETCH(QByteArray, assignment);
+    QFETCH(QString, field);
+    QFETCH(QString, error);
+
+    Ficha ficha;
+    ficha.field("Nome").setValue(QStringLiteral("Ana"));
+    ficha.table.post();
+    ficha.table.close();
+    storeRaw(ficha.files.path(QStringLiteral("Ficha.db")), assignment);
+
+    ficha.table.open();
+    dataset::Field& target = ficha.table.field(field);
+    QVERIFY(target.isNull());
+    QCOMPARE(target.displayText(), QString());
+    QCOMPARE(target.editText(), QString());
+    QCOMPARE(ficha.field("Nome").asString(), QStringLiteral("Ana"));
+    const auto message = [&](auto read) {
+        try {
+            read();
+        } catch (const DatabaseError& failure) {
+            return failure.message();
+        }
+        return QString();
+    };
+    QCOMPARE(message([&] { target.asString(); }), error);
+    QCOMPARE(message([&] { target.value(); }), error);
+    QCOMPARE(message([&] { target.asInteger(); }), error);
+
+    // While another field is edited, the value is still the stored one...
+    ficha.table.edit();
+    QCOMPARE(message([&] { target.asString(); }), error);
+    // ...and once written, it is the new one.
+    target.clear();
+    target.setValue(field == QStringLiteral("Nascimento") ? QVariant(QDate(2024, 5, 6))
+                        : field == QStringLiteral("Retirada") ? QVariant(true)
+                                                              : QVariant(3));
+    QCOMPARE(message([&] { target.asString(); }), QString());
+    ficha.table.post();
+    QVERIFY(!target.isNull());
+    QCOMPARE(message([&] { target.asString(); }), QString());
 }
 
 TOMARIL_TEST_MAIN(FieldTest)
