@@ -12,6 +12,8 @@
 #include <records/Clientes.h>
 #include <records/Estilo.h>
 #include <records/Livro.h>
+#include <records/Retirada.h>
+#include <records/Retorno.h>
 #include <search/Pesquisa.h>
 #include <search/PesquisaComentario.h>
 #include <reports/RClienteFreq.h>
@@ -166,6 +168,10 @@ TPrincipalForm::TPrincipalForm(QWidget* parent)
     forms::bind(Estilos1, &QAction::triggered, this, &TPrincipalForm::Estilos1Click);
     forms::bind(Livros1, &QAction::triggered, this, &TPrincipalForm::Livros1Click);
     forms::bind(ToolbarButton972, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton972Click);
+    forms::bind(Retirada2, &QAction::triggered, this, &TPrincipalForm::Retirada2Click);
+    forms::bind(ToolbarButton975, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton975Click);
+    forms::bind(Procura1, &QAction::triggered, this, &TPrincipalForm::Procura1Click);
+    forms::bind(ToolbarButton976, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton976Click);
     forms::bind(Pesquisa1, &QAction::triggered, this, &TPrincipalForm::Pesquisa1Click);
     forms::bind(ToolbarButton974, &QToolButton::clicked, this, &TPrincipalForm::ToolbarButton974Click);
     forms::bind(PorComentrio1, &QAction::triggered, this, &TPrincipalForm::PorComentrio1Click);
@@ -313,6 +319,26 @@ void TPrincipalForm::Livros1Click()
 void TPrincipalForm::ToolbarButton972Click()
 {
     Livros1Click();
+}
+
+void TPrincipalForm::Retirada2Click()
+{
+    openOnce<TRetiradaForm>({Retirada2, ToolbarButton975});
+}
+
+void TPrincipalForm::ToolbarButton975Click()
+{
+    Retirada2Click();
+}
+
+void TPrincipalForm::Procura1Click()
+{
+    openOnce<TRetornoForm>({Procura1, ToolbarButton976});
+}
+
+void TPrincipalForm::ToolbarButton976Click()
+{
+    Procura1Click();
 }
 
 void TPrincipalForm::Pesquisa1Click()

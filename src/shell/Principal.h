@@ -47,6 +47,10 @@ public:
     void Estilos1Click();
     void Livros1Click();
     void ToolbarButton972Click();
+    void Retirada2Click();
+    void ToolbarButton975Click();
+    void Procura1Click();
+    void ToolbarButton976Click();
     void Pesquisa1Click();
     void ToolbarButton974Click();
     void PorComentrio1Click();

@@ -8,6 +8,8 @@
 #include <records/Clientes.h>
 #include <records/Estilo.h>
 #include <records/Livro.h>
+#include <records/Retirada.h>
+#include <records/Retorno.h>
 #include <shell/Principal.h>
 
 #include <QAction>
@@ -34,6 +36,8 @@ const Command commands[] = {
     {"Livros1", "ToolbarButton972", "TLivroForm"},
     {"Pesquisa1", "ToolbarButton974", "TPesquisaForm"},
     {"PorComentrio1", "ToolbarButton977", "TPesquisaComForm"},
+    {"Retirada2", "ToolbarButton975", "TRetiradaForm"},
+    {"Procura1", "ToolbarButton976", "TRetornoForm"},
 };
 
 // The windows whose tiles fit side by side on a 1280 by 1024 screen: the
@@ -52,6 +56,7 @@ private Q_SLOTS:
     void openOnceAndAgainAfterClosing_data();
     void openOnceAndAgainAfterClosing();
     void allOpenSideBySide();
+    void allOpenAtOnce();
 
 private:
     QList<QWidget*> windowsOf(const char* className) const;
@@ -171,6 +176,16 @@ void OpenCommandsTest::allOpenSideBySide()
         covered += frame->geometry();
     }
     QCOMPARE(m_window->size(), frameSize);
+}
+
+// Every command's window at the same time, each once.
+void OpenCommandsTest::allOpenAtOnce()
+{
+    for (const Command& c : commands)
+        m_window->findChild<QAction*>(QLatin1String(c.item))->trigger();
+    QCOMPARE(m_window->mdiArea()->subWindowList().size(), int(std::size(commands)));
+    for (const Command& c : commands)
+        QCOMPARE(windowsOf(c.windowClass).size(), 1);
 }
 
 TOMARIL_TEST_MAIN(OpenCommandsTest)
