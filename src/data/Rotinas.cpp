@@ -3,6 +3,30 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
+
+namespace {
+
+// A box that belongs to a window, so the window manager keeps it in front of
+// that window, but comes up centred on the screen rather than over it.
+class ScreenCentredBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        // The box has its final size only now, before it is mapped.
+        QMessageBox::showEvent(event);
+        if (const QScreen* screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+};
+
+} // namespace
 
 bool Confirma(const QString& question)
 {
@@ -21,8 +45,8 @@ bool Confirma(const QString& question)
 
 void Mensagem(const QString& text)
 {
-    // No parent, so the box comes up centred on the screen rather than over a window.
-    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok);
+    ScreenCentredBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok,
+                         QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
