@@ -36,6 +36,25 @@ private:
     QString m_previous;
 };
 
+// Every stored record of a table file in the order of its rowids, each
+// field as "name=value", so that two readings show any change.
+inline QStringList tableContents(const QString& directory, const QString& fileName)
+{
+    dataset::Table table(QStringLiteral("Reader"));
+    table.setDirectory(directory);
+    table.setFileName(fileName);
+    table.setReadOnly(true);
+    table.open();
+    QStringList records;
+    for (; !table.eof(); table.next()) {
+        QStringList values;
+        for (const dataset::Field* field : table.fields())
+            values << field->name() + u'=' + (field->isNull() ? QStringLiteral("(blank)") : field->asString());
+        records << values.join(u'|');
+    }
+    return records;
+}
+
 using Values = QHash<QString, QVariant>;
 
 // A record of `table` as TableFiles takes it: a value per field in the
@@ -109,24 +128,7 @@ struct DataFolder {
         return std::make_unique<TDataModulo>();
     }
 
-    // Every stored record of a file in the order of its rowids, each field
-    // as "name=value", so that two readings show any change.
-    QStringList contents(const QString& fileName) const
-    {
-        dataset::Table table(QStringLiteral("Reader"));
-        table.setDirectory(files.directory());
-        table.setFileName(fileName);
-        table.setReadOnly(true);
-        table.open();
-        QStringList records;
-        for (; !table.eof(); table.next()) {
-            QStringList values;
-            for (const dataset::Field* field : table.fields())
-                values << field->name() + u'=' + (field->isNull() ? QStringLiteral("(blank)") : field->asString());
-            records << values.join(u'|');
-        }
-        return records;
-    }
+    QStringList contents(const QString& fileName) const { return tableContents(files.directory(), fileName); }
 
     QHash<QString, QStringList> everything() const
     {

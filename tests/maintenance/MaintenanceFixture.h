@@ -37,24 +37,6 @@ inline void writeFile(const QString& path, const QByteArray& data)
     QCOMPARE(file.write(data), data.size());
 }
 
-// Every stored record of a table file, as DataFolder::contents reads it.
-inline QStringList contentsOf(const QString& directory, const QString& fileName)
-{
-    dataset::Table table(QStringLiteral("Reader"));
-    table.setDirectory(directory);
-    table.setFileName(fileName);
-    table.setReadOnly(true);
-    table.open();
-    QStringList records;
-    for (; !table.eof(); table.next()) {
-        QStringList values;
-        for (const dataset::Field* field : table.fields())
-            values << field->name() + u'=' + (field->isNull() ? QStringLiteral("(blank)") : field->asString());
-        records << values.join(u'|');
-    }
-    return records;
-}
-
 // For each box that comes up: its text, and whether Livro was open then.
 class TablesAtBoxes : public QObject {
 public:

@@ -111,7 +111,7 @@ private Q_SLOTS:
             if (name == "Livro.XG0")
                 continue;
             reader.extract(i, out.filePath(name));
-            QCOMPARE(maintenance::contentsOf(out.path(), name), f.folder.contents(name));
+            QCOMPARE(datafolder::tableContents(out.path(), name), f.folder.contents(name));
         }
     }
 
