@@ -8,65 +8,17 @@
 #include <data/LoanReturn.h>
 #include <data/TableDefinitions.h>
 
-#include <dataset/Collation.h>
+#include <RawFile.h>
+
 #include <dataset/Schema.h>
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 
-#include <sqlite3.h>
-
 #include <random>
-#include <stdexcept>
-#include <string>
 
 namespace circulation {
-
-// A connection of our own to one table file, for making and checking folders.
-class RawFile {
-public:
-    explicit RawFile(const QString& path)
-    {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            throw std::runtime_error("cannot open " + path.toStdString());
-        dataset::registerFoldCollation(m_db);
-    }
-    ~RawFile() { sqlite3_close(m_db); }
-    RawFile(const RawFile&) = delete;
-    RawFile& operator=(const RawFile&) = delete;
-
-    sqlite3* handle() const { return m_db; }
-
-    void exec(const QByteArray& sql) const
-    {
-        char* message = nullptr;
-        if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-            const std::string text = message ? message : "error";
-            sqlite3_free(message);
-            throw std::runtime_error(text + " in " + sql.toStdString());
-        }
-    }
-
-    // The first column of every row of `sql`, as text.
-    QStringList column(const QByteArray& sql) const
-    {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string(sqlite3_errmsg(m_db)) + " in " + sql.toStdString());
-        QStringList values;
-        int rc = SQLITE_ROW;
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
-            values << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-        sqlite3_finalize(statement);
-        if (rc != SQLITE_DONE)
-            throw std::runtime_error(std::string(sqlite3_errmsg(m_db)) + " in " + sql.toStdString());
-        return values;
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-};
 
 // The six files in `folder`, with `books` books and `borrowers` borrowers,
 // numbered from 1, none on loan, every counter 0.
@@ -79,7 +31,7 @@ inline void makeFolder(const QString& folder, int books, int borrowers)
         dataset::createTableFile(dir.filePath(table.fileName), table.schema);
     }
     const auto fill = [&](const char* file, const QByteArray& insert, int rows) {
-        RawFile raw(dir.filePath(QString::fromUtf8(file)));
+        rawfile::Raw raw(dir.filePath(QString::fromUtf8(file)));
         raw.exec("BEGIN");
         for (int i = 1; i <= rows; ++i)
             raw.exec(QByteArray(insert).replace("%n", QByteArray::number(i)));

@@ -43,16 +43,16 @@ QStringList problems(const QString& folder, bool lendOnly)
     const QDir dir(folder);
     QStringList found;
     for (const tables::TableDefinition& table : tables::mainTables()) {
-        circulation::RawFile file(dir.filePath(table.fileName));
-        const QStringList integrity = file.column("PRAGMA integrity_check");
+        rawfile::Raw file(dir.filePath(table.fileName));
+        const QStringList integrity = file.rows("PRAGMA integrity_check");
         if (integrity != QStringList{QStringLiteral("ok")})
             found << table.fileName + QStringLiteral(": ") + integrity.join(u' ');
     }
-    circulation::RawFile loans(dir.filePath(QStringLiteral("Retirada.DB")));
+    rawfile::Raw loans(dir.filePath(QStringLiteral("Retirada.DB")));
     loans.exec("ATTACH " + QByteArray("'") + dir.filePath(QStringLiteral("Livro.DB")).toUtf8() + "' AS books");
     loans.exec("ATTACH " + QByteArray("'") + dir.filePath(QStringLiteral("Cliente.DB")).toUtf8() + "' AS borrowers");
     const auto report = [&](const char* what, const QByteArray& sql) {
-        const QStringList rows = loans.column(sql);
+        const QStringList rows = loans.rows(sql);
         if (!rows.isEmpty())
             found << QString::fromUtf8(what) + QStringLiteral(": ") + rows.join(u',');
     };
@@ -90,8 +90,8 @@ int run(const QStringList& args)
             std::printf("%s\n", qPrintable(problem));
         if (!found.isEmpty())
             return 1;
-        const circulation::RawFile loans(QDir(folder).filePath(QStringLiteral("Retirada.DB")));
-        std::printf("%lld loans\n", static_cast<long long>(loans.column("SELECT Clivro FROM Retirada").size()));
+        const rawfile::Raw loans(QDir(folder).filePath(QStringLiteral("Retirada.DB")));
+        std::printf("%lld loans\n", static_cast<long long>(loans.rows("SELECT Clivro FROM Retirada").size()));
         return 0;
     }
     if (command == QLatin1String("lend") || command == QLatin1String("return")) {

@@ -2,7 +2,7 @@
 // change across tables commits whole or not at all, and a roll back puts
 // every table back as it was.
 #include "Books.h"
-#include "RawFile.h"
+#include <RawFile.h>
 
 #include <EventLog.h>
 #include <FailingVfs.h>

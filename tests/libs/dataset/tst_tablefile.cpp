@@ -1,7 +1,7 @@
 // Opening a table file: what the engine accepts, what it refuses and says,
 // and that opening runs nothing of a file and writes nothing to it.
 #include "Books.h"
-#include "RawFile.h"
+#include <RawFile.h>
 
 #include <FailingVfs.h>
 #include <TestApplication.h>

@@ -1,7 +1,7 @@
 // Two copies of the program on one folder: each table on a connection of
 // its own. Neither may silently overwrite or delete what the other stored.
 #include "Books.h"
-#include "RawFile.h"
+#include <RawFile.h>
 
 #include <TestApplication.h>
 
