@@ -13,6 +13,10 @@
 #include <dataset/Schema.h>
 #include <dataset/Table.h>
 
+#include "BenchData.h"
+
+#include <RawFile.h>
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -24,7 +28,6 @@
 #include <cstdio>
 #include <map>
 #include <random>
-#include <stdexcept>
 
 using dataset::FieldKind;
 using dataset::Table;
@@ -49,57 +52,24 @@ dataset::TableSchema booksSchema()
              {QStringLiteral("icontador"), {{QStringLiteral("Contador"), true}}}}};
 }
 
-// ---- a raw connection, for the hand-written side
+// ---- the hand-written side: SQLite itself, its statements kept for the whole run
 
-struct Raw {
-    sqlite3* db = nullptr;
-    explicit Raw(const QString& path)
-    {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            throw std::runtime_error("cannot open");
-        dataset::registerFoldCollation(db);
-    }
-    ~Raw() { sqlite3_close(db); }
-    void exec(const char* sql) const
-    {
-        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-    }
-};
+using rawfile::Raw;
 
-struct Stmt {
-    sqlite3_stmt* s = nullptr;
+struct Stmt : benchdata::Statement {
     Stmt(sqlite3* db, const char* sql)
+        : Statement(db, sql, SQLITE_PREPARE_PERSISTENT)
     {
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-    }
-    ~Stmt() { sqlite3_finalize(s); }
-    void text(int i, const QByteArray& t) const { sqlite3_bind_text(s, i, t.constData(), int(t.size()), SQLITE_TRANSIENT); }
-    void integer(int i, sqlite3_int64 v) const { sqlite3_bind_int64(s, i, v); }
-    bool step() const { return sqlite3_step(s) == SQLITE_ROW; }
-    void reset() const { sqlite3_reset(s); }
-    QString column(int i) const
-    {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
     }
 };
 
 // ---- generated data, made once per size and kept in benchDir
 
-const char* const words[] = {"Amor", "Casa", "Rio", "Sertão", "Noite", "Mar", "Vida", "Tempo", "Cidade", "Memória",
-                             "Sombra", "Vento", "Água", "Terra", "Pedra", "Luz", "Caminho", "Estrela", "Fogo", "Jardim"};
-const char* const authors[] = {"Machado de Assis", "Clarice Lispector", "Jorge Amado", "Graciliano Ramos",
-                               "Cecília Meireles", "Érico Veríssimo", "Rachel de Queiroz", "José de Alencar"};
-const char* const styles[] = {"Romance", "Poesia", "Conto", "Crônica", "Ensaio", "Teatro"};
-
-QByteArray titleFor(std::mt19937& random)
-{
-    QByteArray title;
-    for (int i = 0; i < 3; ++i)
-        title += QByteArray(words[random() % std::size(words)]) + (i < 2 ? " " : "");
-    return title + ' ' + QByteArray::number(int(random() % 1000));
-}
+using benchdata::authors;
+using benchdata::probeFor;
+using benchdata::styles;
+using benchdata::titleFor;
+using benchdata::words;
 
 // Each size in a folder of its own: the file's name is the table's.
 QString fileFor(int rows)
@@ -120,7 +90,7 @@ void generate(int rows)
     {
         Raw raw(partial);
         raw.exec("BEGIN");
-        Stmt insert(raw.db, "INSERT INTO Livro VALUES (NULL, ?1, '1', '2020-01-01', ?2, ?3, ?4, ?5, ?6, ?7, ?8, NULL, 'Editora')");
+        Stmt insert(raw.handle(), "INSERT INTO Livro VALUES (NULL, ?1, '1', '2020-01-01', ?2, ?3, ?4, ?5, ?6, ?7, ?8, NULL, 'Editora')");
         std::mt19937 random(42);
         for (int i = 1; i <= rows; ++i) {
             insert.text(1, titleFor(random));
@@ -134,7 +104,7 @@ void generate(int rows)
             insert.step();
             insert.reset();
         }
-        raw.exec(QByteArray("PRAGMA user_version = " + QByteArray::number(rows)).constData());
+        raw.exec("PRAGMA user_version = " + QByteArray::number(rows));
         raw.exec("COMMIT");
     }
     QFile::rename(partial, path);
@@ -158,11 +128,6 @@ std::unique_ptr<Table> openTable(const QString& path, const QString& index = QSt
     table->setIndexName(index);
     table->open();
     return table;
-}
-
-QByteArray probeFor(std::mt19937& random)
-{
-    return QByteArray(words[random() % std::size(words)]) + ' ' + words[random() % std::size(words)];
 }
 
 // ---- the pairs
@@ -208,23 +173,23 @@ void engineIndexSwitch(benchmark::State& state)
 void rawIndexSwitch(benchmark::State& state)
 {
     Raw raw(fileFor(int(state.range(0))));
-    Stmt current(raw.db, "SELECT rowid, \"Título\", NomeAutor FROM Livro WHERE \"Título\" >= 'NOITE' COLLATE FOLD "
+    Stmt current(raw.handle(), "SELECT rowid, \"Título\", NomeAutor FROM Livro WHERE \"Título\" >= 'NOITE' COLLATE FOLD "
                          "ORDER BY \"Título\" COLLATE FOLD, rowid LIMIT 1");
     current.step();
-    const sqlite3_int64 rowid = sqlite3_column_int64(current.s, 0);
+    const sqlite3_int64 rowid = sqlite3_column_int64(current.handle(), 0);
     const QByteArray title = current.column(1).toUtf8();
     const QByteArray author = current.column(2).toUtf8();
     current.reset();
     // The next record in the other order: the same key with a further rowid,
     // else the next key (one statement each, as a careful hand-written program
     // would do it; a row-value comparison with a collation scans).
-    Stmt sameAuthor(raw.db, "SELECT rowid, * FROM Livro WHERE NomeAutor COLLATE FOLD = ?1 AND rowid > ?2 "
+    Stmt sameAuthor(raw.handle(), "SELECT rowid, * FROM Livro WHERE NomeAutor COLLATE FOLD = ?1 AND rowid > ?2 "
                             "ORDER BY NomeAutor COLLATE FOLD, rowid LIMIT 1");
-    Stmt nextAuthor(raw.db, "SELECT rowid, * FROM Livro WHERE NomeAutor COLLATE FOLD > ?1 "
+    Stmt nextAuthor(raw.handle(), "SELECT rowid, * FROM Livro WHERE NomeAutor COLLATE FOLD > ?1 "
                             "ORDER BY NomeAutor COLLATE FOLD, rowid LIMIT 1");
-    Stmt sameTitle(raw.db, "SELECT rowid, * FROM Livro WHERE \"Título\" COLLATE FOLD = ?1 AND rowid > ?2 "
+    Stmt sameTitle(raw.handle(), "SELECT rowid, * FROM Livro WHERE \"Título\" COLLATE FOLD = ?1 AND rowid > ?2 "
                            "ORDER BY \"Título\" COLLATE FOLD, rowid LIMIT 1");
-    Stmt nextTitle(raw.db, "SELECT rowid, * FROM Livro WHERE \"Título\" COLLATE FOLD > ?1 "
+    Stmt nextTitle(raw.handle(), "SELECT rowid, * FROM Livro WHERE \"Título\" COLLATE FOLD > ?1 "
                            "ORDER BY \"Título\" COLLATE FOLD, rowid LIMIT 1");
     bool byAuthor = false;
     for (auto _ : state) {
@@ -259,7 +224,7 @@ void engineNearest(benchmark::State& state)
 void rawNearest(benchmark::State& state)
 {
     Raw raw(fileFor(int(state.range(0))));
-    Stmt seek(raw.db, "SELECT rowid, * FROM Livro WHERE \"Título\" >= ?1 COLLATE FOLD "
+    Stmt seek(raw.handle(), "SELECT rowid, * FROM Livro WHERE \"Título\" >= ?1 COLLATE FOLD "
                       "ORDER BY \"Título\" COLLATE FOLD, rowid LIMIT 1");
     std::mt19937 random(7);
     for (auto _ : state) {
@@ -285,7 +250,7 @@ void rawExact(benchmark::State& state)
 {
     const int rows = int(state.range(0));
     Raw raw(fileFor(rows));
-    Stmt seek(raw.db, "SELECT rowid, * FROM Livro WHERE Codigo = ?1 ORDER BY Codigo, rowid LIMIT 1");
+    Stmt seek(raw.handle(), "SELECT rowid, * FROM Livro WHERE Codigo = ?1 ORDER BY Codigo, rowid LIMIT 1");
     std::mt19937 random(9);
     for (auto _ : state) {
         seek.integer(1, int(random() % unsigned(rows)) + 1);
@@ -313,7 +278,7 @@ void engineWalk(benchmark::State& state)
 void rawWalk(benchmark::State& state)
 {
     Raw raw(fileFor(int(state.range(0))));
-    Stmt all(raw.db, "SELECT rowid, * FROM Livro ORDER BY \"Título\" COLLATE FOLD, rowid");
+    Stmt all(raw.handle(), "SELECT rowid, * FROM Livro ORDER BY \"Título\" COLLATE FOLD, rowid");
     for (auto _ : state) {
         while (all.step())
             benchmark::DoNotOptimize(all.column(2));
@@ -336,7 +301,7 @@ void engineEditPost(benchmark::State& state)
 void rawEditPost(benchmark::State& state)
 {
     Raw raw(scratchCopy(int(state.range(0))));
-    Stmt update(raw.db, "UPDATE Livro SET Contador = ?1 WHERE rowid = ?2");
+    Stmt update(raw.handle(), "UPDATE Livro SET Contador = ?1 WHERE rowid = ?2");
     int count = 0;
     for (auto _ : state) {
         update.integer(1, ++count);
@@ -361,7 +326,7 @@ void engineInsertPost(benchmark::State& state)
 void rawInsertPost(benchmark::State& state)
 {
     Raw raw(scratchCopy(int(state.range(0))));
-    Stmt insert(raw.db, "INSERT INTO Livro (\"Título\", NomeAutor, Codigo) VALUES (?1, 'Autor Novo', "
+    Stmt insert(raw.handle(), "INSERT INTO Livro (\"Título\", NomeAutor, Codigo) VALUES (?1, 'Autor Novo', "
                         "(SELECT max(Codigo) + 1 FROM Livro))");
     std::mt19937 random(11);
     for (auto _ : state) {
@@ -382,7 +347,7 @@ void engineDelete(benchmark::State& state)
 void rawDelete(benchmark::State& state)
 {
     Raw raw(scratchCopy(int(state.range(0))));
-    Stmt remove(raw.db, "DELETE FROM Livro WHERE rowid = ?1");
+    Stmt remove(raw.handle(), "DELETE FROM Livro WHERE rowid = ?1");
     sqlite3_int64 rowid = 1000;
     for (auto _ : state) {
         remove.integer(1, rowid++);
@@ -404,10 +369,10 @@ void engineCount(benchmark::State& state)
 void rawCount(benchmark::State& state)
 {
     Raw raw(fileFor(int(state.range(0))));
-    Stmt all(raw.db, "SELECT count(*) FROM Livro");
+    Stmt all(raw.handle(), "SELECT count(*) FROM Livro");
     for (auto _ : state) {
         all.step();
-        benchmark::DoNotOptimize(sqlite3_column_int(all.s, 0));
+        benchmark::DoNotOptimize(sqlite3_column_int(all.handle(), 0));
         all.reset();
     }
 }
@@ -428,15 +393,15 @@ void engineFilterCount(benchmark::State& state)
 void rawFilterCount(benchmark::State& state)
 {
     Raw raw(fileFor(int(state.range(0))));
-    Stmt first(raw.db, "SELECT rowid, * FROM Livro WHERE coalesce(Retirada, 0) <> 1 "
+    Stmt first(raw.handle(), "SELECT rowid, * FROM Livro WHERE coalesce(Retirada, 0) <> 1 "
                        "ORDER BY \"Título\" COLLATE FOLD, rowid LIMIT 2");
-    Stmt filtered(raw.db, "SELECT count(*) FROM Livro WHERE coalesce(Retirada, 0) <> 1");
+    Stmt filtered(raw.handle(), "SELECT count(*) FROM Livro WHERE coalesce(Retirada, 0) <> 1");
     for (auto _ : state) {
         while (first.step())
             benchmark::DoNotOptimize(first.column(2));
         first.reset();
         filtered.step();
-        benchmark::DoNotOptimize(sqlite3_column_int(filtered.s, 0));
+        benchmark::DoNotOptimize(sqlite3_column_int(filtered.handle(), 0));
         filtered.reset();
     }
 }
@@ -463,7 +428,7 @@ void generateAuthors(int rows)
     dataset::createTableFile(path, tables::mainTable(QStringLiteral("Autor")).schema);
     Raw raw(path);
     raw.exec("BEGIN");
-    Stmt insert(raw.db, "INSERT INTO Autor (Codigo, Autor) VALUES (?1, ?2)");
+    Stmt insert(raw.handle(), "INSERT INTO Autor (Codigo, Autor) VALUES (?1, ?2)");
     for (int i = 1; i <= rows; ++i) {
         insert.integer(1, i);
         insert.text(2, authorName(i));
@@ -493,7 +458,7 @@ void rawLocateText(benchmark::State& state)
 {
     const int rows = int(state.range(0));
     Raw raw(authorsFor(rows));
-    Stmt seek(raw.db, "SELECT rowid, * FROM Autor WHERE Autor = ?1 COLLATE FOLD "
+    Stmt seek(raw.handle(), "SELECT rowid, * FROM Autor WHERE Autor = ?1 COLLATE FOLD "
                       "ORDER BY Autor COLLATE FOLD, rowid LIMIT 1");
     std::mt19937 random(13);
     for (auto _ : state) {
@@ -525,7 +490,7 @@ void generateFolder()
     {
         Raw books(QDir(folder).filePath(QStringLiteral("Livro.DB")));
         books.exec("BEGIN");
-        Stmt insert(books.db, "INSERT INTO Livro (\"Título\", Codigo, Retirada, Contador) VALUES (?1, ?2, 0, 0)");
+        Stmt insert(books.handle(), "INSERT INTO Livro (\"Título\", Codigo, Retirada, Contador) VALUES (?1, ?2, 0, 0)");
         std::mt19937 random(17);
         for (int i = 1; i <= folderRows; ++i) {
             insert.text(1, titleFor(random));
@@ -538,7 +503,7 @@ void generateFolder()
     {
         Raw borrowers(QDir(folder).filePath(QStringLiteral("Cliente.DB")));
         borrowers.exec("BEGIN");
-        Stmt insert(borrowers.db, "INSERT INTO Cliente (Nome, Ccodigo, Contador) VALUES (?1, ?2, 0)");
+        Stmt insert(borrowers.handle(), "INSERT INTO Cliente (Nome, Ccodigo, Contador) VALUES (?1, ?2, 0)");
         for (int i = 1; i <= folderRows; ++i) {
             insert.text(1, "Cliente " + QByteArray::number(i));
             insert.integer(2, i);

@@ -5,8 +5,9 @@
 
 #include <data/DataModuloForm.h>
 #include <data/TableDefinitions.h>
-#include <dataset/Collation.h>
 #include <dataset/Schema.h>
+
+#include <RawFile.h>
 
 #include <benchmark/benchmark.h>
 
@@ -14,36 +15,18 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
-
 #include <cstring>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace {
 
 int rows = 100000;
 
-void exec(sqlite3* db, const std::string& sql)
-{
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string text = message ? message : "error";
-        sqlite3_free(message);
-        throw std::runtime_error(text + " in " + sql);
-    }
-}
-
 // Runs `sql` on one table file, with the collation its indexes use.
 void onFile(const QString& path, const std::string& sql)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK)
-        throw std::runtime_error("cannot open " + path.toStdString());
-    dataset::registerFoldCollation(db);
-    exec(db, sql);
-    sqlite3_close(db);
+    rawfile::Raw(path).exec(QByteArray::fromStdString(sql));
 }
 
 // The six files, with `rows` borrowers and books counted 1 to 9 times.

@@ -17,7 +17,9 @@
 #include <report/PreviewWindow.h>
 #include <report/Report.h>
 
-#include <sqlite3.h>
+#include "BenchData.h"
+
+#include <RawFile.h>
 
 #include <QApplication>
 #include <QDir>
@@ -31,7 +33,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
-#include <stdexcept>
 #include <vector>
 
 using dataset::FieldKind;
@@ -51,22 +52,6 @@ dataset::TableSchema booksSchema()
             {{QStringLiteral("ititulo"), {{QStringLiteral("Título")}}}}};
 }
 
-struct Sqlite {
-    sqlite3* db = nullptr;
-    explicit Sqlite(const QString& path)
-    {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            throw std::runtime_error("cannot open the bench table");
-        dataset::registerFoldCollation(db);
-    }
-    ~Sqlite() { sqlite3_close(db); }
-    void exec(const char* sql) const
-    {
-        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-    }
-};
-
 QString makeBooks(const QString& dir, int rows)
 {
     const QString folder = QDir(dir).filePath(QString::number(rows));
@@ -78,28 +63,20 @@ QString makeBooks(const QString& dir, int rows)
     QFile::remove(partial);
     dataset::createTableFile(partial, booksSchema());
     {
-        Sqlite raw(partial);
+        rawfile::Raw raw(partial);
         raw.exec("BEGIN");
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(raw.db,
-                           "INSERT INTO Livro VALUES (?1, '2020-01-01', ?2, NULL, ?3, ?4, 'Romance', ?5, 'Tradutor', 'Editora Exemplo')",
-                           -1, &insert, nullptr);
+        const benchdata::Statement insert(raw.handle(), "INSERT INTO Livro VALUES (?1, '2020-01-01', ?2, NULL, ?3, ?4, "
+                                                        "'Romance', ?5, 'Tradutor', 'Editora Exemplo')");
         static const char* const words[] = {"Amor", "Casa", "Rio", "Tempo", "Vida", "Noite", "Mar", "Sertão", "Cidade", "Sol"};
         std::mt19937 random(42);
         for (int i = 1; i <= rows; ++i) {
-            const QByteArray title = QByteArray(words[random() % 10]) + " " + words[random() % 10] + " "
-                + QByteArray::number(i);
-            const QByteArray shelf = "E-" + QByteArray::number(int(random() % 500));
-            sqlite3_bind_text(insert, 1, title.constData(), int(title.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 2, shelf.constData(), int(shelf.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int64(insert, 3, random() % 10 == 0);
-            sqlite3_bind_text(insert, 4, "Machado de Assis", -1, SQLITE_STATIC);
-            sqlite3_bind_int64(insert, 5, random() % 50);
-            if (sqlite3_step(insert) != SQLITE_DONE)
-                throw std::runtime_error(sqlite3_errmsg(raw.db));
-            sqlite3_reset(insert);
+            insert.text(1, QByteArray(words[random() % 10]) + " " + words[random() % 10] + " " + QByteArray::number(i));
+            insert.text(2, "E-" + QByteArray::number(int(random() % 500)));
+            insert.integer(3, random() % 10 == 0);
+            insert.text(4, "Machado de Assis");
+            insert.integer(5, random() % 50);
+            insert.run();
         }
-        sqlite3_finalize(insert);
         raw.exec("COMMIT");
     }
     QFile::rename(partial, path);

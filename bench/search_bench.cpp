@@ -22,6 +22,10 @@
 #include <search/Pesquisa.h>
 #include <search/PesquisaComentario.h>
 
+#include "BenchData.h"
+
+#include <RawFile.h>
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -39,7 +43,6 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <stdexcept>
 
 namespace {
 
@@ -50,44 +53,10 @@ int rows = 100000;
 const QString hitsNearlyAll = QStringLiteral("LIVRO");
 const QString hitsNone = QStringLiteral("zzzz");
 
-struct Raw {
-    sqlite3* db = nullptr;
-    explicit Raw(const QString& path)
-    {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            throw std::runtime_error("cannot open");
-        dataset::registerFoldCollation(db);
-    }
-    ~Raw() { sqlite3_close(db); }
-    Raw(const Raw&) = delete;
-    Raw& operator=(const Raw&) = delete;
-    void exec(const char* sql) const
-    {
-        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-    }
-};
-
-struct Stmt {
-    sqlite3_stmt* s = nullptr;
-    Stmt(sqlite3* db, const char* sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-    }
-    ~Stmt() { sqlite3_finalize(s); }
-    Stmt(const Stmt&) = delete;
-    Stmt& operator=(const Stmt&) = delete;
-    void text(int i, const QByteArray& t) const { sqlite3_bind_text(s, i, t.constData(), int(t.size()), SQLITE_TRANSIENT); }
-    bool step() const { return sqlite3_step(s) == SQLITE_ROW; }
-    void reset() const { sqlite3_reset(s); }
-};
-
-const char* const words[] = {"Amor", "Casa", "Rio", "Sertão", "Noite", "Mar", "Vida", "Tempo", "Cidade", "Memória",
-    "Sombra", "Vento", "Água", "Terra", "Pedra", "Luz", "Caminho", "Estrela", "Fogo", "Jardim"};
-const char* const authors[] = {"Machado de Assis", "Clarice Lispector", "Jorge Amado", "Graciliano Ramos",
-    "Cecília Meireles", "Érico Veríssimo", "Rachel de Queiroz", "José de Alencar"};
-const char* const styles[] = {"Romance", "Poesia", "Conto", "Crônica", "Ensaio", "Teatro"};
+using benchdata::authors;
+using benchdata::styles;
+using benchdata::titleFor;
+using rawfile::Raw;
 
 QString folderFor(int count)
 {
@@ -114,28 +83,25 @@ void generate()
     {
         Raw authorFile(QDir(folder).filePath(QStringLiteral("Autor.db")));
         for (const char* author : authors) {
-            Stmt insert(authorFile.db, "INSERT INTO Autor (Autor) VALUES (?1)");
+            benchdata::Statement insert(authorFile.handle(), "INSERT INTO Autor (Autor) VALUES (?1)");
             insert.text(1, author);
             insert.step();
         }
         Raw styleFile(QDir(folder).filePath(QStringLiteral("Estilo.db")));
         for (const char* style : styles) {
-            Stmt insert(styleFile.db, "INSERT INTO Estilo (Estilo) VALUES (?1)");
+            benchdata::Statement insert(styleFile.handle(), "INSERT INTO Estilo (Estilo) VALUES (?1)");
             insert.text(1, style);
             insert.step();
         }
     }
     Raw books(bookFile());
     books.exec("BEGIN");
-    Stmt insert(books.db,
+    benchdata::Statement insert(books.handle(),
         "INSERT INTO Livro (\"Título\", CEstilo, Aquisicao, Localizacao, Comentarios, Retirada, NomeAutor, "
         "NomeEstilo, Contador, Editora) VALUES (?1, ?2, '2020-01-01', ?3, ?4, ?5, ?6, ?7, 0, 'Editora')");
     std::mt19937 random(42);
     for (int i = 1; i <= rows; ++i) {
-        QByteArray title;
-        for (int w = 0; w < 3; ++w)
-            title += QByteArray(words[random() % std::size(words)]) + ' ';
-        title += QByteArray::number(int(random() % 1000));
+        const QByteArray title = titleFor(random);
         const std::size_t style = random() % std::size(styles);
         insert.text(1, title);
         insert.text(2, QByteArray::number(int(style) + 1));
@@ -228,14 +194,14 @@ void scan(benchmark::State& state, const QString& text, bool companions)
 void rawScan(benchmark::State& state, const QString& text)
 {
     Raw raw(bookFile());
-    Stmt select(raw.db, "SELECT Comentarios, instr(lower(Comentarios), ?1) FROM Livro ORDER BY \"Título\" COLLATE FOLD");
+    benchdata::Statement select(raw.handle(), "SELECT Comentarios, instr(lower(Comentarios), ?1) FROM Livro ORDER BY \"Título\" COLLATE FOLD");
     select.text(1, text.toLower().toUtf8());
     std::int64_t hits = 0;
     for (auto _ : state) {
         hits = 0;
         while (select.step()) {
-            benchmark::DoNotOptimize(sqlite3_column_text(select.s, 0));
-            hits += sqlite3_column_int(select.s, 1) > 0;
+            benchmark::DoNotOptimize(sqlite3_column_text(select.handle(), 0));
+            hits += sqlite3_column_int(select.handle(), 1) > 0;
         }
         select.reset();
     }

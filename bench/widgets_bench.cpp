@@ -14,6 +14,10 @@
 #include <dbwidgets/DBGrid.h>
 #include <dbwidgets/LookupCombo.h>
 
+#include "BenchData.h"
+
+#include <RawFile.h>
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -28,61 +32,19 @@
 #include <cstdio>
 #include <memory>
 #include <random>
-#include <stdexcept>
 
 namespace {
 
 QString benchDir = QStringLiteral("/tmp/tomaril-widgets-bench");
 
-const char* const words[] = {"Amor", "Casa", "Rio", "Sertão", "Noite", "Mar", "Vida", "Tempo", "Cidade", "Memória",
-                             "Sombra", "Vento", "Água", "Terra", "Pedra", "Luz", "Caminho", "Estrela", "Fogo", "Jardim"};
-const char* const authors[] = {"Machado de Assis", "Clarice Lispector", "Jorge Amado", "Graciliano Ramos",
-                               "Cecília Meireles", "Érico Veríssimo", "Rachel de Queiroz", "José de Alencar"};
-const char* const styles[] = {"Romance", "Poesia", "Conto", "Crônica", "Ensaio", "Teatro"};
+using benchdata::authors;
+using benchdata::styles;
+using benchdata::titleFor;
+
 const char* const givenNames[] = {"Ana", "Bruno", "Carla", "Daniel", "Elisa", "Fábio", "Gisele", "Hugo", "Íris",
                                   "João", "Karina", "Lucas", "Márcia", "Nuno", "Otávio", "Paula", "Raul", "Sílvia",
                                   "Tiago", "Úrsula", "Vera", "Wagner", "Xavier", "Yara", "Zeca"};
 const char* const surnames[] = {"Silva", "Souza", "Oliveira", "Santos", "Pereira", "Lima", "Costa", "Ribeiro"};
-
-struct Db {
-    sqlite3* handle = nullptr;
-    explicit Db(const QString& path)
-    {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            throw std::runtime_error("cannot open");
-        dataset::registerFoldCollation(handle);
-    }
-    ~Db() { sqlite3_close(handle); }
-    Db(const Db&) = delete;
-    Db& operator=(const Db&) = delete;
-    void exec(const QByteArray& sql) const
-    {
-        if (sqlite3_exec(handle, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(handle));
-    }
-};
-
-struct Insert {
-    sqlite3_stmt* statement = nullptr;
-    Insert(const Db& db, const char* sql)
-    {
-        if (sqlite3_prepare_v2(db.handle, sql, -1, &statement, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db.handle));
-    }
-    ~Insert() { sqlite3_finalize(statement); }
-    Insert(const Insert&) = delete;
-    Insert& operator=(const Insert&) = delete;
-    void text(int i, const QByteArray& value) const
-    {
-        sqlite3_bind_text(statement, i, value.constData(), int(value.size()), SQLITE_TRANSIENT);
-    }
-    void integer(int i, sqlite3_int64 value) const { sqlite3_bind_int64(statement, i, value); }
-    void run() const
-    {
-        sqlite3_step(statement);
-        sqlite3_reset(statement);
-    }
-};
 
 QString folderFor(int rows)
 {
@@ -104,15 +66,12 @@ void generate(int rows)
     }
     std::mt19937 random(42);
     {
-        Db db(folder.filePath(tables::mainTable(QStringLiteral("Livro")).fileName));
+        rawfile::Raw db(folder.filePath(tables::mainTable(QStringLiteral("Livro")).fileName));
         db.exec("BEGIN");
-        Insert insert(db, "INSERT INTO Livro (\"Título\", Localizacao, Comentarios, Codigo, Retirada, NomeAutor, "
-                          "NomeEstilo, Contador) VALUES (?1, ?2, ?3, ?4, 0, ?5, ?6, ?7)");
+        benchdata::Statement insert(db.handle(), "INSERT INTO Livro (\"Título\", Localizacao, Comentarios, Codigo, "
+                                                 "Retirada, NomeAutor, NomeEstilo, Contador) VALUES (?1, ?2, ?3, ?4, 0, ?5, ?6, ?7)");
         for (int i = 1; i <= rows; ++i) {
-            QByteArray title;
-            for (int w = 0; w < 3; ++w)
-                title += QByteArray(words[random() % std::size(words)]) + ' ';
-            insert.text(1, title + QByteArray::number(int(random() % 1000)));
+            insert.text(1, titleFor(random));
             insert.text(2, "E-" + QByteArray::number(int(random() % 500)));
             insert.text(3, "Comentário do livro " + QByteArray::number(i));
             insert.integer(4, i);
@@ -125,9 +84,9 @@ void generate(int rows)
         db.exec("COMMIT");
     }
     {
-        Db db(folder.filePath(tables::mainTable(QStringLiteral("Cliente")).fileName));
+        rawfile::Raw db(folder.filePath(tables::mainTable(QStringLiteral("Cliente")).fileName));
         db.exec("BEGIN");
-        Insert insert(db, "INSERT INTO Cliente (Nome, Ccodigo, Contador) VALUES (?1, ?2, ?3)");
+        benchdata::Statement insert(db.handle(), "INSERT INTO Cliente (Nome, Ccodigo, Contador) VALUES (?1, ?2, ?3)");
         for (int i = 1; i <= rows; ++i) {
             insert.text(1, QByteArray(givenNames[random() % std::size(givenNames)]) + ' '
                                + surnames[random() % std::size(surnames)] + ' ' + QByteArray::number(i));
@@ -157,7 +116,7 @@ std::unique_ptr<dataset::Table> openTable(int rows, const char* name, const QStr
 
 QString probeFor(std::mt19937& random)
 {
-    return QString::fromUtf8(QByteArray(words[random() % std::size(words)]) + ' ' + words[random() % std::size(words)]);
+    return QString::fromUtf8(benchdata::probeFor(random));
 }
 
 // ---- the grid of the key search window over the books
