@@ -207,7 +207,7 @@ QString temporaryPathFor(const QString& path)
 void removeLeftovers(const QString& path)
 {
     const QFileInfo target(path);
-    const QString prefix = target.fileName() + QStringLiteral(".novo");
+    const QString prefix = temporaryPathFor(target.fileName());
     QDir folder = target.absoluteDir();
     const QStringList names = folder.entryList({prefix + u'*'}, QDir::Files | QDir::Hidden);
     for (const QString& name : names) {
