@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 
 #include <initializer_list>
-
 #include <utility>
 
 TDataModulo* DataModulo = nullptr;

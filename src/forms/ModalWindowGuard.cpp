@@ -6,7 +6,7 @@
 
 ModalWindowGuard::ModalWindowGuard()
 {
-        QCoreApplication::instance()->installEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 ModalWindowGuard::~ModalWindowGuard()

@@ -10,6 +10,7 @@
 #include <data/Rotinas.h>
 #include <dataset/Errors.h>
 #include <dataset/FileCopy.h>
+#include <forms/Bind.h>
 #include <forms/FormLayout.h>
 
 #include <QDir>
@@ -31,7 +32,7 @@ TBackupForm::TBackupForm(QWidget* mainWindow)
     Label3->setAutoFillBackground(true);
     Label3->raise();
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { dataset::guarded([this] { BitBtn1Click(); }); });
+    forms::bind(BitBtn1, &QPushButton::clicked, this, &TBackupForm::BitBtn1Click);
 }
 
 void TBackupForm::BitBtn1Click()

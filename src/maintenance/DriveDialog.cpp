@@ -2,7 +2,7 @@
 
 #include "GlyphButton.h"
 
-#include <dataset/Errors.h>
+#include <forms/Bind.h>
 #include <forms/FormLayout.h>
 
 #include <QGroupBox>
@@ -25,7 +25,7 @@ DriveDialog::DriveDialog(const Settings& settings, QWidget* mainWindow)
     BitBtn1 = addGlyphButton(this, "BitBtn1", QStringLiteral("Ok"), QStringLiteral(":/icons/visto.svg"), settings.okGeometry);
     BitBtn2 = addGlyphButton(this, "BitBtn2", QStringLiteral("Termina"), QStringLiteral(":/icons/proibido.svg"),
                              settings.terminaGeometry);
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { dataset::guarded([this] { BitBtn2Click(); }); });
+    forms::bind(BitBtn2, &QPushButton::clicked, this, &DriveDialog::BitBtn2Click);
 
     forms::centreOnScreen(this);
 }

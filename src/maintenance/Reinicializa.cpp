@@ -4,7 +4,7 @@
 
 #include <data/DataModuloForm.h>
 #include <data/Rotinas.h>
-#include <dataset/Errors.h>
+#include <forms/Bind.h>
 #include <forms/FormLayout.h>
 
 #include <QCheckBox>
@@ -28,8 +28,8 @@ TReinicializaForm::TReinicializaForm(QWidget* mainWindow)
     BitBtn1 = addGlyphButton(this, "BitBtn1", QStringLiteral("Ok"), QStringLiteral(":/icons/visto.svg"), {8, 48, 75, 25});
     BitBtn2 = addGlyphButton(this, "BitBtn2", QStringLiteral("Cancela"), QStringLiteral(":/icons/proibido.svg"),
                              {88, 48, 75, 25});
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { dataset::guarded([this] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { dataset::guarded([this] { BitBtn2Click(); }); });
+    forms::bind(BitBtn1, &QPushButton::clicked, this, &TReinicializaForm::BitBtn1Click);
+    forms::bind(BitBtn2, &QPushButton::clicked, this, &TReinicializaForm::BitBtn2Click);
 
     forms::centreOnScreen(this);
 }

@@ -11,6 +11,7 @@
 #include <data/DataModuloForm.h>
 #include <data/Rotinas.h>
 #include <dataset/Errors.h>
+#include <forms/Bind.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,7 +55,7 @@ TRestoreForm::TRestoreForm(QWidget* mainWindow)
                    {88, 80, 75, 25}},
                   mainWindow)
 {
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { dataset::guarded([this] { BitBtn1Click(); }); });
+    forms::bind(BitBtn1, &QPushButton::clicked, this, &TRestoreForm::BitBtn1Click);
 }
 
 void TRestoreForm::BitBtn1Click()

@@ -19,6 +19,8 @@ work=${3:-$(mktemp -d "${TMPDIR:-/tmp}/tomaril-kill.XXXXXX")}
 syscalls="write pwrite64 fsync fdatasync ftruncate rename unlink"
 tables="Biblioteca.db Cliente.DB Livro.DB Autor.db Estilo.db Retirada.DB"
 export XDG_RUNTIME_DIR="$work/runtime"
+# LeakSanitizer can't run under ptrace, and a killed process leaks by design.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 mkdir -p "$work/runtime"
 chmod 700 "$work/runtime"
 
@@ -74,7 +76,8 @@ fi
 for set in empty sample; do
     scene "$work/make" none
     cp -r "$work/$set" "$work/make/data"
-    XDG_CONFIG_HOME="$work/make/config" "$helper" backup "$work/make/data" >/dev/null 2>&1
+    XDG_CONFIG_HOME="$work/make/config" "$helper" backup "$work/make/data" >/dev/null \
+        || { echo "the backup of the $set set failed"; exit 1; }
     cp "$work/make/drive/BACKUP.ZIP" "$work/$set.zip"
 done
 (cd "$work/sample" && sha256sum $tables) > "$work/sample.sums"
@@ -87,7 +90,8 @@ for operation in backup restore; do
     for call in $syscalls; do
         scene "$work/count" "$operation"
         XDG_CONFIG_HOME="$work/count/config" strace -f -qq -e trace="$call" -o "$work/trace" \
-            "$helper" "$operation" "$work/count/data" >/dev/null 2>&1
+            "$helper" "$operation" "$work/count/data" >/dev/null \
+            || { echo "the $operation failed under strace"; exit 1; }
         count=$(grep -c "$call(" "$work/trace" || true)
         n=1
         while [ "$n" -le "$count" ]; do

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include <fcntl.h>
@@ -180,13 +181,12 @@ void addMember(zip_t* archive, const Member& member, const ProgressHandler& prog
                QString& failedSource)
 {
     ZipError error;
-    // The source owns the state from here on and frees it with ZIP_SOURCE_FREE.
-    auto* state = new MemberSource(member, progress, failedSource);
-    zip_source_t* source = zip_source_function_create(&MemberSource::callback, state, error.get());
-    if (!source) {
-        delete state;
+    auto state = std::make_unique<MemberSource>(member, progress, failedSource);
+    zip_source_t* source = zip_source_function_create(&MemberSource::callback, state.get(), error.get());
+    if (!source)
         error.raise(path);
-    }
+    // The source owns the state from here on and frees it with ZIP_SOURCE_FREE.
+    state.release();
     const QByteArray name = member.memberName.toUtf8();
     const zip_int64_t index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0) {
@@ -207,7 +207,7 @@ QString temporaryPathFor(const QString& path)
 void removeLeftovers(const QString& path)
 {
     const QFileInfo target(path);
-    const QString prefix = target.fileName() + QStringLiteral(".novo");
+    const QString prefix = temporaryPathFor(target.fileName());
     QDir folder = target.absoluteDir();
     const QStringList names = folder.entryList({prefix + u'*'}, QDir::Files | QDir::Hidden);
     for (const QString& name : names) {

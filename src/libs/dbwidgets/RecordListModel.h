@@ -76,7 +76,6 @@ private:
     void scan(const dataset::Row& from, int fromRow, int toRow, Visit visit) const;
     void reset();
     void stateChanged();
-    void currentRecordChanged();
     void currentValuesChanged();
 
     QPointer<dataset::DataSource> m_source;

@@ -65,8 +65,6 @@ public:
     int pageCount() const { return int(m_pages.size()); }
     // The page at `index` (from 0), expanded.
     Page page(int index) const;
-    // The bytes a page takes while it is kept.
-    qsizetype storedSize(int index) const { return m_pages.at(size_t(index)).size(); }
 
     // The document's own page file, read back by load; failures throw.
     void save(const QString& path) const;
