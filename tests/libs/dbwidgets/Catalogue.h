@@ -140,4 +140,42 @@ struct Window {
     }
 };
 
+// One step of a script of cursor moves such as "nearest:Estilo 300;next*200":
+// its text, its verb and argument, and how many times to make it.
+struct Move {
+    QString text;
+    QString verb;
+    QString argument;
+    int times = 1;
+};
+
+inline QList<Move> movesOf(const QString& script)
+{
+    QList<Move> moves;
+    for (const QString& step : script.split(QLatin1Char(';'))) {
+        const QStringList parts = step.split(QLatin1Char('*'));
+        moves.append({step, parts[0].section(QLatin1Char(':'), 0, 0), parts[0].section(QLatin1Char(':'), 1),
+                      parts.size() > 1 ? parts[1].toInt() : 1});
+    }
+    return moves;
+}
+
+// Makes a move every table knows; false for a verb left to the caller.
+inline bool moveCursor(dataset::Table& table, const Move& move)
+{
+    if (move.verb == QLatin1String("next"))
+        table.next();
+    else if (move.verb == QLatin1String("prior"))
+        table.prior();
+    else if (move.verb == QLatin1String("first"))
+        table.first();
+    else if (move.verb == QLatin1String("last"))
+        table.last();
+    else if (move.verb == QLatin1String("nearest"))
+        table.findNearest(move.argument);
+    else
+        return false;
+    return true;
+}
+
 } // namespace catalogue

@@ -195,24 +195,10 @@ void DBGridTest::rowFollowsTheCursor()
     Shown shown(m_many->source, styleColumns);
     QCOMPARE(shown.row(), 0);
     dataset::Table& styles = m_many->styles;
-    for (const QString& move : moves.split(QLatin1Char(';'))) {
-        const QStringList parts = move.split(QLatin1Char('*'));
-        const int times = parts.size() > 1 ? parts[1].toInt() : 1;
-        const QString verb = parts[0].section(QLatin1Char(':'), 0, 0);
-        const QString argument = parts[0].section(QLatin1Char(':'), 1);
-        for (int i = 0; i < times; ++i) {
-            if (verb == QLatin1String("next"))
-                styles.next();
-            else if (verb == QLatin1String("prior"))
-                styles.prior();
-            else if (verb == QLatin1String("first"))
-                styles.first();
-            else if (verb == QLatin1String("last"))
-                styles.last();
-            else if (verb == QLatin1String("nearest"))
-                styles.findNearest(argument);
-            else if (verb == QLatin1String("locate"))
-                QVERIFY(styles.locate(QStringLiteral("Name"), argument));
+    for (const catalogue::Move& move : catalogue::movesOf(moves)) {
+        for (int i = 0; i < move.times; ++i) {
+            if (!catalogue::moveCursor(styles, move) && move.verb == QLatin1String("locate"))
+                QVERIFY(styles.locate(QStringLiteral("Name"), move.argument));
             QCOMPARE(shown.rowText(), m_many->name());
             QVERIFY(shown.rowVisible());
         }

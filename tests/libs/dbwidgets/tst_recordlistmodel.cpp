@@ -238,27 +238,14 @@ void RecordListModelTest::knowsTheCurrentRowAfterEveryMove()
         QVERIFY2(row >= 0, qPrintable(move));
         QCOMPARE(model.index(row, 0).data().toString(), styles.field(QStringLiteral("Name")).asString());
     };
-    for (const QString& move : moves.split(QLatin1Char(';'))) {
-        const QStringList parts = move.split(QLatin1Char('*'));
-        const int times = parts.size() > 1 ? parts[1].toInt() : 1;
-        const QString verb = parts[0].section(QLatin1Char(':'), 0, 0);
-        const QString argument = parts[0].section(QLatin1Char(':'), 1);
-        for (int i = 0; i < times; ++i) {
-            if (verb == QLatin1String("next"))
-                styles.next();
-            else if (verb == QLatin1String("prior"))
-                styles.prior();
-            else if (verb == QLatin1String("first"))
-                styles.first();
-            else if (verb == QLatin1String("last"))
-                styles.last();
-            else if (verb == QLatin1String("nearest"))
-                styles.findNearest(argument);
-            else if (verb == QLatin1String("goto"))
-                QVERIFY(model.moveTo(argument.toInt()));
-            else
-                QFAIL("unknown move");
-            check(move);
+    for (const catalogue::Move& move : catalogue::movesOf(moves)) {
+        for (int i = 0; i < move.times; ++i) {
+            if (!catalogue::moveCursor(styles, move)) {
+                if (move.verb != QLatin1String("goto"))
+                    QFAIL("unknown move");
+                QVERIFY(model.moveTo(move.argument.toInt()));
+            }
+            check(move.text);
         }
     }
 }
