@@ -73,6 +73,17 @@ inline void checkLabelBeside(const QWidget* form, const QString& text, const QSt
     QVERIFY(label->width() >= label->sizeHint().width());
 }
 
+// The control `name` is a control of the window itself, at `geometry`, in
+// the window's font.
+inline void checkPlaced(const QWidget* form, const QString& name, const QRect& geometry)
+{
+    const QWidget* control = child(form, name);
+    QVERIFY2(control, qPrintable(name));
+    QCOMPARE(control->parentWidget(), form);
+    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(control->font(), form->font());
+}
+
 // A table of a window's edits: each a control of the window itself, at its
 // place, bound to its field of the window's data source, taking at most
 // maxLength characters.

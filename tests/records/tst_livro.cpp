@@ -244,11 +244,10 @@ void LivroTest::controls()
     QFETCH(QRect, geometry);
     QFETCH(QString, field);
     TLivroForm* form = open();
+    recordwindows::checkPlaced(form, name, geometry);
+    if (QTest::currentTestFailed())
+        return;
     auto* control = form->findChild<QWidget*>(name);
-    QVERIFY(control);
-    QCOMPARE(control->parentWidget(), form);
-    QCOMPARE(control->geometry(), geometry);
-    QCOMPARE(control->font(), form->font());
     if (field.isEmpty())
         return;
     QString bound;

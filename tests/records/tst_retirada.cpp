@@ -194,11 +194,10 @@ void RetiradaTest::controls()
     QFETCH(QRect, geometry);
     QFETCH(QString, field);
     TRetiradaForm* form = open();
+    recordwindows::checkPlaced(form, name, geometry);
+    if (QTest::currentTestFailed())
+        return;
     auto* control = form->findChild<QWidget*>(name);
-    QVERIFY(control);
-    QCOMPARE(control->parentWidget(), form);
-    QCOMPARE(control->geometry(), geometry);
-    QCOMPARE(control->font(), form->font());
     QVERIFY(control->isEnabled());
     if (auto* edit = qobject_cast<dbwidgets::DBEdit*>(control)) {
         QCOMPARE(edit->dataSource(), &DataModulo->dsRETIRADA);
