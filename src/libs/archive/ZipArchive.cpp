@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <utility>
 
@@ -82,12 +83,20 @@ void syncFolderOf(const QString& path)
     syncPath(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
 }
 
+// What made a write fail, found inside libzip's callbacks: the source file
+// that could not be read, or an error of the progress handler, which must not
+// unwind through libzip.
+struct WriteFailure {
+    QString source;
+    std::exception_ptr handlerError;
+};
+
 // One member's data, read from its file while libzip compresses it, so the
 // write can tell which file it is working on.
 class MemberSource {
 public:
-    MemberSource(Member member, const ProgressHandler& progress, QString& failedSource)
-        : m_member(std::move(member)), m_progress(progress), m_failedSource(failedSource)
+    MemberSource(Member member, const ProgressHandler& progress, WriteFailure& failure)
+        : m_member(std::move(member)), m_progress(progress), m_failure(failure)
     {
         zip_error_init(&m_error);
     }
@@ -99,9 +108,15 @@ public:
     MemberSource(const MemberSource&) = delete;
     MemberSource& operator=(const MemberSource&) = delete;
 
-    static zip_int64_t callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+    static zip_int64_t callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) noexcept
     {
-        return static_cast<MemberSource*>(state)->handle(data, length, command);
+        auto* source = static_cast<MemberSource*>(state);
+        try {
+            return source->handle(data, length, command);
+        } catch (...) {
+            source->m_failure.handlerError = std::current_exception();
+            return source->fail(ZIP_ER_INTERNAL, 0);
+        }
     }
 
 private:
@@ -154,7 +169,7 @@ private:
 
     zip_int64_t fail(int code, int systemError)
     {
-        m_failedSource = m_member.sourcePath;
+        m_failure.source = m_member.sourcePath;
         zip_error_set(&m_error, code, systemError);
         return -1;
     }
@@ -168,7 +183,7 @@ private:
 
     Member m_member;
     const ProgressHandler& m_progress;
-    QString& m_failedSource;
+    WriteFailure& m_failure;
     int m_fd = -1;
     zip_error_t m_error;
 };
@@ -178,10 +193,10 @@ struct DiscardArchive {
 };
 
 void addMember(zip_t* archive, const Member& member, const ProgressHandler& progress, const QString& path,
-               QString& failedSource)
+               WriteFailure& failure)
 {
     ZipError error;
-    auto state = std::make_unique<MemberSource>(member, progress, failedSource);
+    auto state = std::make_unique<MemberSource>(member, progress, failure);
     zip_source_t* source = zip_source_function_create(&MemberSource::callback, state.get(), error.get());
     if (!source)
         error.raise(path);
@@ -231,15 +246,17 @@ int writeArchive(const QString& path, const std::vector<Member>& members, const 
         zip_open(QFile::encodeName(temporary).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
     if (!archive)
         ZipError(code).raise(path);
-    QString failedSource;
+    WriteFailure failure;
     for (const Member& member : members)
-        addMember(archive.get(), member, progress, path, failedSource);
+        addMember(archive.get(), member, progress, path, failure);
 
     // libzip compresses every member here, writing a file of its own beside
     // the temporary one and renaming it over that.
     if (zip_close(archive.get()) != 0) {
         try {
-            raiseFrom(archive.get(), failedSource.isEmpty() ? path : failedSource);
+            if (failure.handlerError)
+                std::rethrow_exception(failure.handlerError);
+            raiseFrom(archive.get(), failure.source.isEmpty() ? path : failure.source);
         } catch (...) {
             archive.reset();
             removeLeftovers(path);

@@ -26,7 +26,9 @@ struct Member {
 // the disk, renamed over `path` and the folder synced, so an archive already
 // at `path` stays whole until the new one is complete. Returns the number of
 // members written. Throws ArchiveError, and then `path` is as it was; the
-// error names the member's source file when that could not be read.
+// error names the member's source file when that could not be read. An
+// error that `progress` throws ends the write the same way and reaches the
+// caller as it was thrown.
 int writeArchive(const QString& path, const std::vector<Member>& members, const ProgressHandler& progress);
 
 // An existing archive opened for reading.

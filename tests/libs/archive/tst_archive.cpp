@@ -12,6 +12,7 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <stdexcept>
 
 #include <sys/mount.h>
 
@@ -235,6 +236,21 @@ private Q_SLOTS:
             QCOMPARE(hashOf(dir.filePath("BACKUP.ZIP")), before);
             QCOMPARE(namesIn(dir.path()), (QStringList{"BACKUP.ZIP", "a.db"}));
         }
+    }
+
+    // An error of the progress handler comes back to the caller, not through
+    // libzip, and the old archive stays.
+    void handlerErrorReachesTheCaller()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("a.db"), sample(20, 'h'));
+        writeArchive(dir.filePath("BACKUP.ZIP"), {{"a.db", dir.filePath("a.db")}}, {});
+        const QByteArray before = hashOf(dir.filePath("BACKUP.ZIP"));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error,
+                                 writeArchive(dir.filePath("BACKUP.ZIP"), {{"a.db", dir.filePath("a.db")}},
+                                              [](Progress, const QString&, qint64) { throw std::logic_error("stop"); }));
+        QCOMPARE(hashOf(dir.filePath("BACKUP.ZIP")), before);
+        QCOMPARE(namesIn(dir.path()), (QStringList{"BACKUP.ZIP", "a.db"}));
     }
 
     void fullDiskLeavesTheOldArchiveWhole()
