@@ -1,10 +1,12 @@
 #pragma once
 
 // What the benches share for making their tables with SQLite itself: the
-// words the generated books are made of, and a prepared statement.
+// words the generated books are made of, a prepared statement, and the
+// reading of their --rows list.
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -12,6 +14,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace benchdata {
 
@@ -35,6 +38,15 @@ inline QByteArray titleFor(std::mt19937& random)
 inline QByteArray probeFor(std::mt19937& random)
 {
     return QByteArray(words[random() % std::size(words)]) + ' ' + words[random() % std::size(words)];
+}
+
+// The sizes of a comma-separated list such as "100000,1000000".
+inline std::vector<int> sizesOf(const QString& list)
+{
+    std::vector<int> sizes;
+    for (const QString& size : list.split(u','))
+        sizes.push_back(size.toInt());
+    return sizes;
 }
 
 class Statement {

@@ -596,9 +596,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
         if (argument.startsWith(QLatin1String("--rows="))) {
-            sizes.clear();
-            for (const QString& size : argument.mid(7).split(u','))
-                sizes.push_back(size.toInt());
+            sizes = benchdata::sizesOf(argument.mid(7));
         } else if (argument.startsWith(QLatin1String("--dir="))) {
             benchDir = argument.mid(6);
         } else if (argument == QLatin1String("--walk-only")) {
