@@ -399,6 +399,8 @@ int main(int argc, char** argv)
     };
     int restCount = int(rest.size());
     benchmark::Initialize(&restCount, rest.data());
+    // One reporter for every size: the library's default one can't run twice.
+    benchmark::ConsoleReporter reporter;
     for (int size : sizes) {
         for (const auto& [name, function] : cases)
             benchmark::RegisterBenchmark(name, function)
@@ -407,7 +409,7 @@ int main(int argc, char** argv)
                 ->Iterations(20)
                 ->Repetitions(9)
                 ->ReportAggregatesOnly(true);
-        benchmark::RunSpecifiedBenchmarks();
+        benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::ClearRegisteredBenchmarks();
         std::printf("after %d rows: VmRSS %ld kB, VmHWM %ld kB\n", size, residentKilobytes("VmRSS:"),
                     residentKilobytes("VmHWM:"));
