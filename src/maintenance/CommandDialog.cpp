@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QPointer>
 
 CommandDialog::CommandDialog(QWidget* mainWindow)
@@ -47,15 +46,6 @@ void CommandDialog::enableCommand()
 {
     if (m_setCommandEnabled)
         m_setCommandEnabled(true);
-}
-
-void CommandDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void CommandDialog::closeEvent(QCloseEvent* event)

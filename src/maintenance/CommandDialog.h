@@ -9,7 +9,7 @@ class QAction;
 // A dialog of the main window's that one of its commands shows modally: the command's
 // control is disabled while it is shown, and every way of closing it (its
 // buttons, the close box, Alt+F4) passes through FormClose, which enables the
-// control again. Escape does nothing: no button is the cancel button.
+// control again. Escape does nothing, as in every ModalDialog.
 class CommandDialog : public ModalDialog {
     Q_OBJECT
 
@@ -25,7 +25,6 @@ protected:
     // Enables the control of the command that showed the dialog.
     void enableCommand();
 
-    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -37,10 +37,10 @@ void LookupDialog::ComboEdit1ButtonClick()
 
 void LookupDialog::keyPressEvent(QKeyEvent* event)
 {
-    // No default and no cancel button: Enter and Escape do nothing.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // No default button: Enter does nothing (Escape neither, as in every dialog of ours).
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         return;
     }
-    QDialog::keyPressEvent(event);
+    ModalDialog::keyPressEvent(event);
 }

@@ -4,7 +4,6 @@
 
 #include <QFrame>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -35,13 +34,4 @@ TSobreForm::TSobreForm(QWidget* mainWindow)
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 
     forms::centreOnScreen(this);
-}
-
-void TSobreForm::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

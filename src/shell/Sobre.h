@@ -12,10 +12,6 @@ public:
     explicit TSobreForm(QWidget* mainWindow = nullptr);
 
     QPushButton* OKButton;
-
-protected:
-    // Escape does nothing: the box has no cancel button.
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern TSobreForm* SobreForm;
