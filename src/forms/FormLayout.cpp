@@ -1,7 +1,9 @@
 #include "FormLayout.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 
 namespace forms {
@@ -25,6 +27,15 @@ QFont arial(int pixelSize, bool bold)
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
+}
+
+QPushButton* addGlyphButton(QWidget* parent, const char* name, const QString& caption, const QString& picture,
+                            const QRect& geometry)
+{
+    auto* button = place(new QPushButton(caption, parent), name, geometry);
+    button->setIcon(QIcon(picture));
+    button->setIconSize({16, 16});
+    return button;
 }
 
 QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const QPoint& position)

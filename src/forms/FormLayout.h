@@ -9,6 +9,7 @@
 #include <QString>
 
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace forms {
@@ -29,6 +30,11 @@ Control* place(Control* control, const char* name, const QRect& geometry)
     control->setGeometry(geometry);
     return control;
 }
+
+// A button at its design place with a 16 × 16 picture beside its caption
+// (none for a picture alone), greyed by the style while disabled.
+QPushButton* addGlyphButton(QWidget* parent, const char* name, const QString& caption, const QString& picture,
+                            const QRect& geometry);
 
 // A label sized to its text, its top-left corner at `position`.
 QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const QPoint& position);

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QPointer>
+#include <QPushButton>
 
 CommandDialog::CommandDialog(QWidget* mainWindow)
     : ModalDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -46,6 +47,14 @@ void CommandDialog::enableCommand()
 {
     if (m_setCommandEnabled)
         m_setCommandEnabled(true);
+}
+
+QPushButton* CommandDialog::addButton(const char* name, const QString& caption, const QString& picture,
+                                      const QRect& geometry)
+{
+    QPushButton* button = forms::addGlyphButton(this, name, caption, picture, geometry);
+    button->setAutoDefault(false);
+    return button;
 }
 
 void CommandDialog::closeEvent(QCloseEvent* event)

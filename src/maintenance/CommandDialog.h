@@ -2,9 +2,13 @@
 
 #include <forms/ModalDialog.h>
 
+#include <QRect>
+#include <QString>
+
 #include <functional>
 
 class QAction;
+class QPushButton;
 
 // A dialog of the main window's that one of its commands shows modally: the command's
 // control is disabled while it is shown, and every way of closing it (its
@@ -24,6 +28,8 @@ protected:
 
     // Enables the control of the command that showed the dialog.
     void enableCommand();
+    // A button with its picture that is never the dialog's default button.
+    QPushButton* addButton(const char* name, const QString& caption, const QString& picture, const QRect& geometry);
 
     void closeEvent(QCloseEvent* event) override;
 

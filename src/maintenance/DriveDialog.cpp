@@ -1,7 +1,5 @@
 #include "DriveDialog.h"
 
-#include "GlyphButton.h"
-
 #include <forms/Bind.h>
 #include <forms/FormLayout.h>
 
@@ -22,9 +20,8 @@ DriveDialog::DriveDialog(const Settings& settings, QWidget* mainWindow)
     RB1 = forms::place(new QRadioButton(QStringLiteral("A:"), GroupBox1), "RB1", {8, 16, 41, 17});
     RB2 = forms::place(new QRadioButton(QStringLiteral("B:"), GroupBox1), "RB2", {8, 32, 41, 17});
     RB1->setChecked(true);
-    BitBtn1 = addGlyphButton(this, "BitBtn1", QStringLiteral("Ok"), QStringLiteral(":/icons/visto.svg"), settings.okGeometry);
-    BitBtn2 = addGlyphButton(this, "BitBtn2", QStringLiteral("Termina"), QStringLiteral(":/icons/proibido.svg"),
-                             settings.terminaGeometry);
+    BitBtn1 = addButton("BitBtn1", QStringLiteral("Ok"), QStringLiteral(":/icons/visto.svg"), settings.okGeometry);
+    BitBtn2 = addButton("BitBtn2", QStringLiteral("Termina"), QStringLiteral(":/icons/proibido.svg"), settings.terminaGeometry);
     forms::bind(BitBtn2, &QPushButton::clicked, this, &DriveDialog::BitBtn2Click);
 
     forms::centreOnScreen(this);

@@ -1,7 +1,5 @@
 #include "Reinicializa.h"
 
-#include "GlyphButton.h"
-
 #include <data/DataModuloForm.h>
 #include <data/Rotinas.h>
 #include <forms/Bind.h>
@@ -25,9 +23,8 @@ TReinicializaForm::TReinicializaForm(QWidget* mainWindow)
     Panel1 = forms::place(new QFrame(this), "Panel1", {8, 8, 289, 33});
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     CB5 = forms::place(new QCheckBox(QStringLiteral("Zera Contadores de Estatísticas"), Panel1), "CB5", {8, 8, 257, 17});
-    BitBtn1 = addGlyphButton(this, "BitBtn1", QStringLiteral("Ok"), QStringLiteral(":/icons/visto.svg"), {8, 48, 75, 25});
-    BitBtn2 = addGlyphButton(this, "BitBtn2", QStringLiteral("Cancela"), QStringLiteral(":/icons/proibido.svg"),
-                             {88, 48, 75, 25});
+    BitBtn1 = addButton("BitBtn1", QStringLiteral("Ok"), QStringLiteral(":/icons/visto.svg"), {8, 48, 75, 25});
+    BitBtn2 = addButton("BitBtn2", QStringLiteral("Cancela"), QStringLiteral(":/icons/proibido.svg"), {88, 48, 75, 25});
     forms::bind(BitBtn1, &QPushButton::clicked, this, &TReinicializaForm::BitBtn1Click);
     forms::bind(BitBtn2, &QPushButton::clicked, this, &TReinicializaForm::BitBtn2Click);
 

@@ -45,9 +45,7 @@ QFrame* addTopPanel(QWidget* window, int height)
 
 QPushButton* addSearchButton(QWidget* parent, const char* name, const QRect& geometry)
 {
-    auto* button = forms::place(new QPushButton(parent), name, geometry);
-    button->setIcon(QIcon(QStringLiteral(":/icons/mao.svg")));
-    button->setIconSize({16, 16});
+    auto* button = forms::addGlyphButton(parent, name, {}, QStringLiteral(":/icons/mao.svg"), geometry);
     button->setToolTip(QStringLiteral("Clique aqui para efetuar uma busca"));
     button->setAutoDefault(true);
     return button;

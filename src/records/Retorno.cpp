@@ -46,9 +46,8 @@ TRetornoForm::TRetornoForm(QMdiArea* area, const OpenOnceCommand& command)
     DBEdit7 = shownField(this, "DBEdit7", {40, 40}, 257, DataModulo->dsCLIENTEP, QStringLiteral("Nome"));
     BitBtn1 = records::addSearchButton(this, "BitBtn1", {301, 64, 23, 21});
     BitBtn2 = records::addSearchButton(this, "BitBtn2", {301, 41, 23, 21});
-    BitBtn3 = forms::place(new QPushButton(QStringLiteral("Confirma"), this), "BitBtn3", {0, 144, 75, 25});
-    BitBtn3->setIcon(QIcon(QStringLiteral(":/icons/visto.svg")));
-    BitBtn3->setIconSize({16, 16});
+    BitBtn3 = forms::addGlyphButton(this, "BitBtn3", QStringLiteral("Confirma"), QStringLiteral(":/icons/visto.svg"),
+                                    {0, 144, 75, 25});
     BitBtn3->setAutoDefault(true);
     records::setTabOrder({BitBtn1, BitBtn2, BitBtn3});
 
